@@ -1,0 +1,25 @@
+// Stand-in for the form library's INI file class, over the profile functions of win/.
+// Like the original, each write goes to the file at once; a refused write raises an error
+// that names the file's full path.
+#pragma once
+
+#include <string>
+
+class TIniFile
+{
+public:
+    explicit TIniFile(std::string fileName);
+
+    const std::string &FileName() const { return FFileName; }
+
+    std::string ReadString(const std::string &section, const std::string &ident,
+                           const std::string &defaultValue) const;
+    int ReadInteger(const std::string &section, const std::string &ident,
+                    int defaultValue) const;
+    void WriteString(const std::string &section, const std::string &ident,
+                     const std::string &value);
+    void WriteInteger(const std::string &section, const std::string &ident, int value);
+
+private:
+    std::string FFileName;
+};

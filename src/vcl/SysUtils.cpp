@@ -1,0 +1,89 @@
+#include "vcl/SysUtils.h"
+
+#include <cerrno>
+#include <cstdint>
+
+namespace {
+
+std::string InOutMessage(int errorCode)
+{
+    switch (errorCode) {
+    case ENOENT:
+        return "ファイルが見つかりません。";
+    case ENOTDIR:
+        return "パスが見つかりません。";
+    case EACCES:
+    case EPERM:
+        return "アクセスが拒否されました。";
+    default:
+        return "入出力エラー " + std::to_string(errorCode) + "。";
+    }
+}
+
+int DigitValue(char c, int base)
+{
+    int v = -1;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+} // namespace
+
+EInOutError::EInOutError(int errorCode, const std::string &path)
+    : Exception("「" + path + "」: " + InOutMessage(errorCode))
+    , ErrorCode(errorCode)
+{
+}
+
+int StrToIntDef(std::string_view text, int defaultValue)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+        if (text.starts_with(prefix)) {
+            base = 16;
+            text.remove_prefix(prefix.size());
+            break;
+        }
+    }
+    if (text.empty())
+        return defaultValue;
+
+    const std::int64_t limit = negative ? std::int64_t(INT32_MAX) + 1 : INT32_MAX;
+    std::int64_t magnitude = 0;
+    for (const char c : text) {
+        const int digit = DigitValue(c, base);
+        if (digit < 0)
+            return defaultValue;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return defaultValue;
+    }
+    return int(negative ? -magnitude : magnitude);
+}
+
+std::string ChangeFileExt(const std::string &path, const std::string &ext)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+std::string ExtractFilePath(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}

@@ -1,0 +1,40 @@
+// Stand-ins for the form library's run-time errors and number conversion.
+// Messages are UTF-8 and in Japanese, as the rest of the user interface.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Base of the errors that the default error report shows by their message.
+class Exception : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An input/output failure of the operating system; carries its error code (errno).
+class EInOutError : public Exception
+{
+public:
+    EInOutError(int errorCode, const std::string &path);
+    int ErrorCode;
+};
+
+// A settings file that cannot be written.
+class EIniFileException : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// `text` as a signed 32-bit number: leading blanks, one sign, then decimal digits, or
+// hexadecimal ones after "$", "x", "X", "0x" or "0X". Anything else gives `defaultValue`.
+int StrToIntDef(std::string_view text, int defaultValue);
+
+// `path` with the extension (from the last "." of its last component) replaced by `ext`,
+// or with `ext` appended when the last component has none.
+std::string ChangeFileExt(const std::string &path, const std::string &ext);
+
+// `path` up to and including its last "/": the folder of a file, with the separator.
+std::string ExtractFilePath(const std::string &path);

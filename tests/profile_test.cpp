@@ -1,0 +1,110 @@
+#include "TempDir.h"
+#include "vcl/IniFiles.h"
+#include "vcl/SysUtils.h"
+#include "win/profile.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProfileFile : public testing::Test
+{
+protected:
+    TempDir dir;
+    std::string ini = dir.File("mokeran.ini");
+};
+
+TEST_F(ProfileFile, MissingFileGivesTheDefaultAndIsNotCreated)
+{
+    const TIniFile file(ini);
+    EXPECT_EQ(file.ReadString("Config", "Sr2Dir", "none"), "none");
+    EXPECT_EQ(file.ReadInteger("Form", "Top", 0), 0);
+    EXPECT_FALSE(fs::exists(ini));
+}
+
+TEST_F(ProfileFile, ValueIsCutAt2047Bytes)
+{
+    dir.Write("mokeran.ini", "[Config]\r\nSr2Dir=" + std::string(10 << 20, 'a') + "\r\n");
+    EXPECT_EQ(TIniFile(ini).ReadString("Config", "Sr2Dir", ""), std::string(2047, 'a'));
+}
+
+TEST_F(ProfileFile, BufferSizeBoundsTheCopy)
+{
+    dir.Write("mokeran.ini", "[F]\nk=abcdef\n");
+    char buffer[4];
+    EXPECT_EQ(GetPrivateProfileStringA("F", "k", "", buffer, sizeof buffer, ini.c_str()), 3u);
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_EQ(GetPrivateProfileStringA("F", "x", "default", buffer, sizeof buffer, ini.c_str()),
+              3u);
+    EXPECT_STREQ(buffer, "def");
+}
+
+TEST_F(ProfileFile, WritesCreateTheFileInOrder)
+{
+    TIniFile file(ini);
+    file.WriteInteger("Form", "Top", -20);
+    file.WriteInteger("Form", "Left", 5000);
+    file.WriteString("Config", "Sr2Dir", "/games/sr2");
+    file.WriteString("Config", "TmpDir", "/");
+    EXPECT_EQ(dir.Read("mokeran.ini"),
+              "[Form]\r\nTop=-20\r\nLeft=5000\r\n[Config]\r\nSr2Dir=/games/sr2\r\nTmpDir=/\r\n");
+    EXPECT_EQ(file.ReadInteger("Form", "Top", 0), -20);
+}
+
+TEST_F(ProfileFile, ReadOnlyFileIsRefusedAndKept)
+{
+    dir.Write("mokeran.ini", "[Form]\nTop=1\n");
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read);
+    TIniFile file(ini);
+    try {
+        file.WriteInteger("Form", "Top", 2);
+        FAIL() << "write to a read-only file succeeded";
+    } catch (const EIniFileException &e) {
+        EXPECT_NE(std::string(e.what()).find(ini), std::string::npos);
+    }
+    EXPECT_EQ(dir.Read("mokeran.ini"), "[Form]\nTop=1\n");
+}
+
+TEST_F(ProfileFile, RewriteKeepsPermissionsAndLeavesNoTemporaryFile)
+{
+    dir.Write("mokeran.ini", "[Form]\nTop=1\n");
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+    TIniFile(ini).WriteInteger("Form", "Top", 2);
+    EXPECT_EQ(fs::status(ini).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ProfileFile, WriteThroughSymbolicLinkReplacesItsTarget)
+{
+    const std::string real = dir.Write("real.ini", "[Form]\nTop=1\n");
+    fs::create_symlink(real, ini);
+    TIniFile(ini).WriteInteger("Form", "Top", 2);
+    EXPECT_TRUE(fs::is_symlink(ini));
+    EXPECT_EQ(dir.Read("real.ini"), "[Form]\nTop=2\n");
+}
+
+TEST_F(ProfileFile, FolderOrFifoInsteadOfAFileNeitherHangsNorIsReplaced)
+{
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
+    TIniFile file(ini);
+    EXPECT_EQ(file.ReadString("Form", "Top", "d"), "d");
+    EXPECT_THROW(file.WriteString("Form", "Top", "1"), EIniFileException);
+    EXPECT_TRUE(fs::is_fifo(ini));
+
+    const std::string folder = dir.File("folder.ini");
+    fs::create_directory(folder);
+    EXPECT_THROW(TIniFile(folder).WriteString("Form", "Top", "1"), EIniFileException);
+}
+
+TEST_F(ProfileFile, LineBreakInValueIsRefused)
+{
+    TIniFile file(ini);
+    EXPECT_THROW(file.WriteString("Config", "Sr2Dir", "/a\n[Form]\nTop=9"), EIniFileException);
+    EXPECT_FALSE(fs::exists(ini));
+}
+
+} // namespace
