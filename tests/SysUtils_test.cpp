@@ -11,7 +11,10 @@ struct IntCase
     int expected;
 };
 
-void PrintTo(const IntCase &c, std::ostream *os) { *os << '"' << c.text << '"'; }
+void PrintTo(const IntCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class StrToInt : public testing::TestWithParam<IntCase>
 {
@@ -33,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"-2147483649", 0}, IntCase{"$80000000", 0},
                     IntCase{"99999999999999999999", 0}, IntCase{"", 0}, IntCase{"abc", 0},
                     IntCase{"12abc", 0}, IntCase{"12 ", 0}, IntCase{"-", 0}, IntCase{"$", 0},
-                    IntCase{"0x", 0}, IntCase{"- 1", 0}, IntCase{"--1", 0},
-                    IntCase{"1.5", 0}, IntCase{"$G", 0}));
+                    IntCase{"0x", 0}, IntCase{"- 1", 0}, IntCase{"--1", 0}, IntCase{"1.5", 0},
+                    IntCase{"$G", 0}));
 
 TEST(StrToIntDef, GivesTheDefaultForNoNumber)
 {

@@ -18,9 +18,9 @@ std::string TIniFile::ReadString(const std::string &section, const std::string &
                                  const std::string &defaultValue) const
 {
     char buffer[kValueBufferSize];
-    const DWORD length = GetPrivateProfileStringA(section.c_str(), ident.c_str(),
-                                                  defaultValue.c_str(), buffer,
-                                                  kValueBufferSize, FFileName.c_str());
+    const DWORD length =
+        GetPrivateProfileStringA(section.c_str(), ident.c_str(), defaultValue.c_str(), buffer,
+                                 kValueBufferSize, FFileName.c_str());
     return std::string(buffer, length);
 }
 

@@ -14,8 +14,7 @@ public:
 
     std::string ReadString(const std::string &section, const std::string &ident,
                            const std::string &defaultValue) const;
-    int ReadInteger(const std::string &section, const std::string &ident,
-                    int defaultValue) const;
+    int ReadInteger(const std::string &section, const std::string &ident, int defaultValue) const;
     void WriteString(const std::string &section, const std::string &ident,
                      const std::string &value);
     void WriteInteger(const std::string &section, const std::string &ident, int value);

@@ -62,7 +62,9 @@ std::optional<std::string> ReadRegularFile(const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
@@ -90,7 +92,9 @@ std::optional<std::string> ReadRegularFile(const std::string &path)
 
 bool IsReadOnly(const std::string &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
@@ -101,7 +105,9 @@ bool WriteFileAtomically(const std::string &path, const std::string &content)
     if (::realpath(path.c_str(), resolved))
         target = resolved;
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return Fail(EISDIR);

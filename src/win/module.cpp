@@ -32,4 +32,7 @@ DWORD GetModuleFileNameA(void *, LPSTR buffer, DWORD size)
     return DWORD(length);
 }
 
-void OverrideModuleFileName(std::string path) { Override() = std::move(path); }
+void OverrideModuleFileName(std::string path)
+{
+    Override() = std::move(path);
+}

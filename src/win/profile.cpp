@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string_view>
 
-DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue,
-                               LPSTR buffer, DWORD size, LPCSTR fileName)
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR buffer,
+                               DWORD size, LPCSTR fileName)
 {
     if (size == 0)
         return 0;

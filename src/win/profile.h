@@ -9,8 +9,8 @@
 // Copies the value of `keyName` in section `appName` of `fileName`, or `defaultValue` when
 // there is none, into `buffer`: at most `size` - 1 bytes and a closing zero byte. Returns the
 // number of bytes copied, without the zero. A missing or unreadable file gives the default.
-DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue,
-                               LPSTR buffer, DWORD size, LPCSTR fileName);
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR buffer,
+                               DWORD size, LPCSTR fileName);
 
 // Sets `keyName` in section `appName` of `fileName` to `value`, creating the file, the
 // section or the key as needed. Returns FALSE, with errno set, when the file cannot be

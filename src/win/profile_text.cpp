@@ -31,7 +31,10 @@ std::vector<Line> SplitLines(std::string_view text)
     return lines;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -42,7 +45,10 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b)
 {
@@ -65,7 +71,12 @@ std::string_view Unquote(std::string_view v)
 // One classified line of a profile file.
 struct Entry
 {
-    enum Kind { Other, Section, Key } kind = Other;
+    enum Kind
+    {
+        Other,
+        Section,
+        Key
+    } kind = Other;
     std::string_view name; // section name or key, trimmed
     std::string_view value;
     size_t nameOffset = 0; // where the key starts in the text

@@ -1,6 +1,7 @@
 // The few Windows base types that the operation stand-ins in win/ keep in their signatures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 using BOOL = int;

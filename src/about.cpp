@@ -1,0 +1,92 @@
+#include "about.h"
+
+#include "vcl/Buttons.h"
+#include "vcl/StdCtrls.h"
+#include "win/shell.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QScreen>
+
+const char *const kHomePage = "https://mokeran.example.org/";
+const char *const kCopyright = "Copyright (C) 2026 The Mokeran Developers";
+
+TfrmAbout *frmAbout = nullptr;
+
+namespace {
+
+// The outer size of the box; the client area is that less a classic sizeable frame.
+constexpr int kOuterWidth = 370;
+constexpr int kOuterHeight = 153;
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 27;
+
+QLabel *NewColouredLabel(QWidget *parent, int left, int top, const QString &caption,
+                         const QFont &font, const QColor &colour)
+{
+    QLabel *label = NewLabel(parent, left, top, QString());
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    SetCaption(label, caption);
+    return label;
+}
+
+} // namespace
+
+TfrmAbout::TfrmAbout(QWidget *owner)
+    : TForm(owner)
+{
+    setWindowTitle(QStringLiteral("もけらんについて"));
+    setFont(MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
+
+    Panel1 = NewPanel(Client(), {8, 7, 345, 49}, TPanelBevel::Framed);
+    Image1 = new QLabel(Panel1);
+    Image1->setPixmap(QIcon(QStringLiteral(":/mokeran.xpm")).pixmap(32, 32));
+    Image1->setGeometry(12, 9, 32, 32);
+    Label1 =
+        NewColouredLabel(Panel1, 56, 8, QStringLiteral("もけらん"),
+                         MakeFont(QStringLiteral("MS UI Gothic"), 16, true), QColor(0, 64, 128));
+    Label2 = NewColouredLabel(Panel1, 116, 8, QStringLiteral("Version 1.3"),
+                              MakeFont(QStringLiteral("Verdana"), 13, true), QColor(225, 73, 0));
+    Label3 = NewLabel(Panel1, 56, 28, QString());
+    Label3->setFont(MakeFont(QStringLiteral("Arial"), 13, true));
+    SetCaption(Label3, QString::fromUtf8(kCopyright));
+
+    Panel4 = NewPanel(Client(), {8, 59, 345, 25}, TPanelBevel::Lowered);
+    Label18 = NewColouredLabel(Panel4, 64, 4, QString::fromUtf8(kHomePage),
+                               MakeFont(QStringLiteral("Verdana"), 15, true), QColor(73, 0, 147));
+    Label18->setCursor(Qt::PointingHandCursor);
+    Label18->setToolTip(QStringLiteral("Go! to Mirkano Homepage"));
+    Label18->installEventFilter(this);
+
+    BitBtn1 = new TBitBtn(Client());
+    BitBtn1->setGeometry(256, 92, 97, 29);
+}
+
+void TfrmAbout::Label18Click(TObject *)
+{
+    ShellExecuteA(nullptr, "open", kHomePage, "", nullptr, SW_SHOWNORMAL);
+}
+
+bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label18 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        RunHandler([this] { Label18Click(Label18); });
+    return TForm::eventFilter(watched, event);
+}
+
+void TfrmAbout::showEvent(QShowEvent *event)
+{
+    if (!FPlaced) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        move(std::max(0, (screen.width() - kOuterWidth) / 2),
+             std::max(0, (screen.height() - kOuterHeight) / 2));
+        FPlaced = true;
+    }
+    TForm::showEvent(event);
+}

@@ -1,0 +1,91 @@
+// The main window of もけらん: the two replay lists, their detail panels, the folder panel,
+// the tool buttons and the main menu, and every handler of the program.
+//
+// How it meets the platform layer: controls are Qt widgets or the small stand-ins of vcl/
+// (file lists, tool buttons), placed at fixed positions as a form designer would. Each
+// event is connected to its handler through RunHandler, so an error that escapes a handler
+// reaches the default error report and the program goes on. Files are touched only through
+// the Windows-operation stand-ins of win/ and the classes of vcl/.
+#pragma once
+
+#include "vcl/Forms.h"
+
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class TBitBtn;
+class TFileListBox;
+class TSpeedButton;
+
+class TForm1 : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *owner = nullptr);
+
+    TFileListBox *FileListBox1;
+    TFileListBox *FileListBox2;
+    TSpeedButton *btnImport;
+    TSpeedButton *btnExport;
+    TSpeedButton *btnBackup;
+    TSpeedButton *btnRestore;
+    TSpeedButton *btnRefresh;
+    TBitBtn *btnExit;
+
+    QLabel *Label14;
+    QLabel *Label15;
+
+    QFrame *Panel3; // detail panel of the left list
+    QLabel *Label1, *Label2, *Label3, *Label19;
+    QLabel *Label4, *Label5, *Label6, *Label20, *Label21;
+
+    QFrame *Panel2; // detail panel of the right list
+    QLabel *Label7, *Label8, *Label9, *Label22;
+    QLabel *Label10, *Label11, *Label12, *Label23, *Label24;
+
+    QFrame *Panel5; // folder panel
+    QLabel *Label25, *Label26, *Label27, *Label28;
+
+    QMenuBar *MainMenu1;
+    QMenu *mFile;
+    QAction *mFileImport, *mFileExport, *mFileBackup, *mFileRestore, *mFileRefresh;
+    QAction *mFileSr2Folder, *mFileTmpFolder, *mFileExit;
+    QMenu *mHelp;
+    QAction *mFileAbout;
+
+    void FormCreate(TObject *Sender);
+    void FormCloseQuery(TObject *Sender, bool &CanClose);
+    void FormClose(TObject *Sender);
+    void FileListBox1Click(TObject *Sender);
+    void FileListBox2Click(TObject *Sender);
+    void mFileAboutClick(TObject *Sender);
+    void mFileExitClick(TObject *Sender);
+
+protected:
+    std::string FSr2Dir;
+    std::string FTmpDir;
+    bool FImported = false;
+    bool FBackedUp = false;
+
+private:
+    void CreateLists();
+    void CreateToolButtons();
+    void CreateDetailPanels();
+    void CreateFolderPanel();
+    void CreateMenu();
+    void BindEvents();
+
+    void LoadSettings();
+    void SaveSettings();
+    std::string SettingsFileName() const;
+
+    // Each transfer command is a pair, a tool button and a menu item, switched together.
+    void SetImportEnabled(bool enabled);
+    void SetExportEnabled(bool enabled);
+};
+
+extern TForm1 *Form1;

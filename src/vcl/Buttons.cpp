@@ -1,0 +1,37 @@
+#include "vcl/Buttons.h"
+
+#include "vcl/Glyph.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+
+TSpeedButton::TSpeedButton(QWidget *parent)
+    : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TSpeedButton::SetGlyph(const QImage &strip, int numGlyphs)
+{
+    QIcon icon;
+    const QImage up = GlyphFrame(strip, numGlyphs, TButtonState::Up);
+    icon.addPixmap(QPixmap::fromImage(up), QIcon::Normal);
+    if (numGlyphs > 1) {
+        icon.addPixmap(QPixmap::fromImage(GlyphFrame(strip, numGlyphs, TButtonState::Disabled)),
+                       QIcon::Disabled);
+    }
+    setIcon(icon);
+    setIconSize(up.size());
+}
+
+TBitBtn::TBitBtn(QWidget *parent)
+    : QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton),
+                  QStringLiteral("閉じる(&C)"), parent)
+{
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
+}

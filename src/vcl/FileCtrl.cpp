@@ -1,0 +1,265 @@
+#include "vcl/FileCtrl.h"
+
+#include "vcl/SysUtils.h"
+
+#include <QAbstractListModel>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+unsigned char Lower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+bool LessIgnoringCase(const std::string &a, const std::string &b)
+{
+    const auto lowerLess = [](char x, char y) {
+        return Lower(static_cast<unsigned char>(x)) < Lower(static_cast<unsigned char>(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess))
+        return false;
+    return a < b; // names that differ only in case keep a stable order
+}
+
+bool IsRegularFile(int folderFd, const dirent &entry)
+{
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st
+    {
+    };
+    return ::fstatat(folderFd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+// Every row has the same height, as in the form library's fixed-height list boxes.
+class FixedHeightDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 13;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height};
+    }
+};
+
+} // namespace
+
+// Shows the list box's names without copying them.
+class TFileListModel : public QAbstractListModel
+{
+public:
+    explicit TFileListModel(const std::vector<std::string> &items, QObject *parent)
+        : QAbstractListModel(parent)
+        , FItems(items)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(FItems.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const std::string &name = FItems[size_t(index.row())];
+        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+
+    using QAbstractListModel::beginResetModel;
+    using QAbstractListModel::endResetModel;
+
+private:
+    const std::vector<std::string> &FItems;
+};
+
+bool MatchesMask(std::string_view name, std::string_view mask)
+{
+    // Iterative wildcard match with one backtracking point for the last "*".
+    size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || Lower(static_cast<unsigned char>(mask[m])) ==
+                                          Lower(static_cast<unsigned char>(name[n])))) {
+            ++m;
+            ++n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+std::string NormalizeFolder(const std::string &folder)
+{
+    std::error_code error;
+    std::string path = std::filesystem::absolute(folder, error).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::vector<std::string> ReadFileNames(const std::string &folder, std::string_view mask)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir)
+        throw EInOutError(errno, folder);
+    const int fd = ::dirfd(dir.get());
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] != '.' && MatchesMask(entry->d_name, mask) &&
+            IsRegularFile(fd, *entry))
+            names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    if (errno != 0)
+        throw EInOutError(errno, folder);
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    return names;
+}
+
+TFileListBox::TFileListBox(QWidget *parent)
+    : QListView(parent)
+    , FModel(new TFileListModel(FItems, this))
+{
+    setModel(FModel);
+    setItemDelegate(new FixedHeightDelegate(this));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const auto noteChange = [this] {
+        if (FInUserInput)
+            FSelectionChanged = true;
+    };
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, noteChange);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, noteChange);
+
+    std::error_code error;
+    const std::string workingFolder = std::filesystem::current_path(error).string();
+    if (!error) {
+        try {
+            SetDirectory(workingFolder);
+        } catch (const EInOutError &) {
+            FDirectory = workingFolder; // an unreadable working folder shows no names
+        }
+    }
+}
+
+TFileListBox::~TFileListBox() = default;
+
+void TFileListBox::SetDirectory(const std::string &folder)
+{
+    if (folder.empty())
+        return;
+    const std::string normalized = NormalizeFolder(folder);
+    if (normalized == FDirectory)
+        return;
+    std::vector<std::string> names = ReadFileNames(normalized, FMask);
+    FDirectory = normalized;
+    SetItems(std::move(names));
+}
+
+void TFileListBox::SetMask(const std::string &mask)
+{
+    if (mask == FMask)
+        return;
+    FMask = mask;
+    if (!FDirectory.empty())
+        Update();
+}
+
+void TFileListBox::Update()
+{
+    SetItems(ReadFileNames(FDirectory, FMask));
+}
+
+void TFileListBox::SetItems(std::vector<std::string> items)
+{
+    FModel->beginResetModel();
+    FItems = std::move(items);
+    FModel->endResetModel();
+}
+
+int TFileListBox::ItemIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TFileListBox::SetItemIndex(int index)
+{
+    setCurrentIndex(FModel->index(index));
+}
+
+bool TFileListBox::Selected(int index) const
+{
+    return selectionModel()->isSelected(FModel->index(index));
+}
+
+void TFileListBox::SetSelected(int index, bool selected)
+{
+    selectionModel()->select(FModel->index(index), selected ? QItemSelectionModel::Select
+                                                            : QItemSelectionModel::Deselect);
+}
+
+void TFileListBox::SetItemHeight(int height)
+{
+    static_cast<FixedHeightDelegate *>(itemDelegate())->height = height;
+    reset();
+}
+
+template <class Input> void TFileListBox::UserInput(Input &&input, bool clickOnItem)
+{
+    FInUserInput = true;
+    FSelectionChanged = false;
+    input();
+    FInUserInput = false;
+    if (clickOnItem || FSelectionChanged)
+        Q_EMIT Click();
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent *event)
+{
+    const bool onItem = indexAt(event->position().toPoint()).isValid();
+    UserInput([&] { QListView::mousePressEvent(event); }, onItem);
+}
+
+void TFileListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    UserInput([&] { QListView::mouseMoveEvent(event); }, false);
+}
+
+void TFileListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    UserInput([&] { QListView::mouseReleaseEvent(event); }, false);
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent *event)
+{
+    UserInput([&] { QListView::keyPressEvent(event); }, false);
+}

@@ -1,0 +1,75 @@
+// Stand-in for the form library's file list box: the names of the files in one folder that
+// match a mask, in an extended-selection list. The component keeps the folder and the names;
+// the Qt view shows them through a model over that one copy.
+// Knowingly differs: folders are compared byte for byte (POSIX names are case-sensitive);
+// names are raw bytes and are decoded as UTF-8 for display only.
+#pragma once
+
+#include <QListView>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TFileListModel;
+
+// The names in `folder` of the regular files (or links to them) that match `mask` without
+// regard to case, dot-files left out, sorted without regard to case. Throws EInOutError.
+std::vector<std::string> ReadFileNames(const std::string &folder, std::string_view mask);
+
+// `mask` with "*" and "?" wildcards against `name`, without regard to ASCII case.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// `folder` as a full path without a trailing "/", except the root "/".
+std::string NormalizeFolder(const std::string &folder);
+
+class TFileListBox : public QListView
+{
+    Q_OBJECT
+public:
+    // Shows the process's working folder until it is given another.
+    explicit TFileListBox(QWidget *parent = nullptr);
+    ~TFileListBox() override;
+
+    const std::string &Directory() const { return FDirectory; }
+    // Reads `folder` and shows it; an empty folder or the one shown changes nothing. Throws
+    // EInOutError when the folder cannot be read, leaving the list as it was.
+    void SetDirectory(const std::string &folder);
+
+    const std::string &Mask() const { return FMask; }
+    void SetMask(const std::string &mask);
+
+    // The bare file names, in the list's order.
+    const std::vector<std::string> &Items() const { return FItems; }
+
+    // The item holding the focus, selected or not; -1 when there is none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+
+    void SetItemHeight(int height);
+
+    // Reads the folder anew; afterwards no item is selected. Throws EInOutError.
+    void Update();
+
+Q_SIGNALS:
+    // A change of selection by mouse or keyboard; a click on an item always counts.
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    template <class Input> void UserInput(Input &&input, bool clickOnItem);
+    void SetItems(std::vector<std::string> items);
+
+    std::string FDirectory;
+    std::string FMask = "*";
+    std::vector<std::string> FItems;
+    TFileListModel *FModel;
+    bool FInUserInput = false;
+    bool FSelectionChanged = false;
+};
