@@ -69,6 +69,7 @@ private:
 
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm *FMainForm = nullptr;
+    bool FRunning = false;
     TMessageBoxFunction FMessageBox;
     QObject FSessionReceiver;
 };

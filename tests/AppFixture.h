@@ -1,0 +1,36 @@
+// An application object for one test: the executable's path points into a temporary folder
+// (so the settings file lives there), and every message box is recorded and answered from
+// a script instead of being shown.
+#pragma once
+
+#include "TempDir.h"
+#include "vcl/Application.h"
+
+#include <QString>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+struct RecordedBox
+{
+    QString text;
+    QString caption;
+    UINT flags;
+};
+
+class AppFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The settings file's path and content ("" when there is none).
+    std::string IniPath() const { return exeFolder.File("mokeran.ini"); }
+    std::string IniText() const { return exeFolder.Read("mokeran.ini"); }
+
+    TempDir exeFolder;
+    std::unique_ptr<TApplication> application;
+    std::vector<RecordedBox> boxes;
+    std::deque<int> answers; // for Yes/No boxes, in order
+};

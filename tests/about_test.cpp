@@ -1,0 +1,92 @@
+#include "MainFormFixture.h"
+#include "vcl/Buttons.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Receives the addresses that the desktop would open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
+};
+
+class AboutBox : public MainFormFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        Start();
+    }
+};
+
+TEST_F(AboutBox, ShowsNameVersionCopyrightAndLink)
+{
+    EXPECT_EQ(frmAbout->windowTitle(), QStringLiteral("もけらんについて"));
+    EXPECT_FALSE(frmAbout->isVisible());
+    EXPECT_EQ(frmAbout->Label1->text(), QStringLiteral("もけらん"));
+    EXPECT_EQ(frmAbout->Label2->text(), QStringLiteral("Version 1.3"));
+    EXPECT_EQ(frmAbout->Label3->text(), QString::fromUtf8(kCopyright));
+    EXPECT_EQ(frmAbout->Label18->text(), QString::fromUtf8(kHomePage));
+    EXPECT_EQ(frmAbout->BitBtn1->text(), QStringLiteral("閉じる(&C)"));
+
+    const struct
+    {
+        const QWidget *control;
+        QPoint place;
+    } places[] = {{frmAbout->Panel1, {8, 7}},   {frmAbout->Image1, {12, 9}},
+                  {frmAbout->Label1, {56, 8}},  {frmAbout->Label2, {116, 8}},
+                  {frmAbout->Label3, {56, 28}}, {frmAbout->Panel4, {8, 59}},
+                  {frmAbout->Label18, {64, 4}}, {frmAbout->BitBtn1, {256, 92}}};
+    for (const auto &p : places)
+        EXPECT_EQ(p.control->pos(), p.place);
+    EXPECT_EQ(frmAbout->Panel1->size(), QSize(345, 49));
+    EXPECT_EQ(frmAbout->BitBtn1->size(), QSize(97, 29));
+
+    EXPECT_EQ(frmAbout->Label1->palette().color(QPalette::WindowText), QColor(0, 64, 128));
+    EXPECT_EQ(frmAbout->Label2->palette().color(QPalette::WindowText), QColor(225, 73, 0));
+    EXPECT_EQ(frmAbout->Label18->palette().color(QPalette::WindowText), QColor(73, 0, 147));
+    EXPECT_EQ(frmAbout->Label18->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(frmAbout->Label18->toolTip(), QStringLiteral("Go! to Mirkano Homepage"));
+    EXPECT_EQ(frmAbout->Label1->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(frmAbout->Label3->toolTip().isEmpty());
+}
+
+TEST_F(AboutBox, LinkOpensTheHomePageAndTheBoxStaysOpen)
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    frmAbout->show();
+    QTest::mouseClick(frmAbout->Label18, Qt::LeftButton);
+    QTest::mouseClick(frmAbout->Label3, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+
+    EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl(QString::fromUtf8(kHomePage))});
+    EXPECT_TRUE(frmAbout->isVisible());
+}
+
+TEST_F(AboutBox, CentredTheFirstTimeAndKeptInPlaceAfter)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    frmAbout->show();
+    EXPECT_EQ(frmAbout->pos(), QPoint(std::max(0, (screen.width() - 370) / 2),
+                                      std::max(0, (screen.height() - 153) / 2)));
+    frmAbout->move(10, 20);
+    frmAbout->BitBtn1->click();
+    EXPECT_FALSE(frmAbout->isVisible());
+    frmAbout->show();
+    EXPECT_EQ(frmAbout->pos(), QPoint(10, 20));
+}
+
+} // namespace
+
+#include "about_test.moc"

@@ -1,0 +1,314 @@
+#include "MainFormFixture.h"
+#include "vcl/Buttons.h"
+#include "vcl/FileCtrl.h"
+#include "win/winuser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kReminder = QStringLiteral("リプレイをインポートしましたが、セーブデータのバック"
+                                         "アップを行っていません。\r\nこのまま終了しますか？");
+
+class MainForm : public MainFormFixture
+{
+protected:
+    std::vector<QLabel *> ValueLabels() const
+    {
+        return {form->Label4,  form->Label5,  form->Label6,  form->Label10, form->Label11,
+                form->Label12, form->Label20, form->Label21, form->Label23, form->Label24};
+    }
+
+    void ExpectTransferCommands(bool import, bool exportOn) const
+    {
+        EXPECT_EQ(form->btnImport->isEnabled(), import);
+        EXPECT_EQ(form->mFileImport->isEnabled(), import);
+        EXPECT_EQ(form->btnExport->isEnabled(), exportOn);
+        EXPECT_EQ(form->mFileExport->isEnabled(), exportOn);
+    }
+
+    static void ClickItem(TFileListBox *list, int row)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    TempDir sr2;
+    TempDir tmp;
+};
+
+TEST_F(MainForm, FirstRunUsesTheExecutablesFolder)
+{
+    exeFolder.Write("a.sr2", "x");
+    exeFolder.Write("b.sr2", "x");
+    Start();
+
+    EXPECT_EQ(form->Top(), 0);
+    EXPECT_EQ(form->Left(), 0);
+    const QString withSeparator = QString::fromStdString(exeFolder.Path() + "/");
+    EXPECT_EQ(form->Label27->text(), withSeparator);
+    EXPECT_EQ(form->Label28->text(), withSeparator);
+    for (TFileListBox *list : {form->FileListBox1, form->FileListBox2}) {
+        EXPECT_EQ(list->Directory(), exeFolder.Path());
+        EXPECT_EQ(list->Items(), (std::vector<std::string>{"a.sr2", "b.sr2"}));
+    }
+    ExpectTransferCommands(false, false);
+    for (QLabel *label : ValueLabels())
+        EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_FALSE(form->FImported || form->FBackedUp);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(fs::exists(IniPath()));
+
+    form->close();
+    EXPECT_EQ(IniText(), "[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=" + exeFolder.Path() +
+                             "\r\nTmpDir=" + exeFolder.Path() + "\r\n");
+}
+
+TEST_F(MainForm, StoredSettingsAreApplied)
+{
+    sr2.Write("r.sr2", "x");
+    WriteIni("[Form]\r\nTop=-20\r\nLeft=5000\r\n[Config]\r\nSr2Dir=" + sr2.Path() +
+             "/\r\nTmpDir=" + tmp.Path() + "\r\n");
+    Start();
+
+    EXPECT_EQ(form->Top(), -20);
+    EXPECT_EQ(form->Left(), 5000);
+    EXPECT_EQ(form->Label27->text().toStdString(), sr2.Path() + "/"); // as stored
+    EXPECT_EQ(form->FileListBox1->Directory(), sr2.Path());           // the list's own form
+    EXPECT_EQ(form->FileListBox1->Items(), std::vector<std::string>{"r.sr2"});
+    EXPECT_EQ(form->FileListBox2->Directory(), tmp.Path());
+}
+
+struct PositionCase
+{
+    const char *stored;
+    int top;
+};
+
+void PrintTo(const PositionCase &c, std::ostream *os)
+{
+    *os << '"' << c.stored << '"';
+}
+
+class StoredPosition : public MainFormFixture, public testing::WithParamInterface<PositionCase>
+{
+};
+
+TEST_P(StoredPosition, ReadsTheTopEdgeAsTheFormLibraryDoes)
+{
+    WriteIni(std::string("[Form]\r\nTop=") + GetParam().stored + "\r\n");
+    Start();
+    EXPECT_EQ(form->Top(), GetParam().top) << GetParam().stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredPosition,
+                         testing::Values(PositionCase{"$64", 100}, PositionCase{"x64", 100},
+                                         PositionCase{"X64", 100}, PositionCase{"0x64", 100},
+                                         PositionCase{"0X64", 100}, PositionCase{"letters", 0},
+                                         PositionCase{"", 0}, PositionCase{"4294967296", 0},
+                                         PositionCase{"12px", 0}));
+
+TEST_F(MainForm, FolderThatCannotBeEnteredIsReportedAndStartUpGoesOn)
+{
+    WriteIni("[Config]\r\nSr2Dir=" + sr2.File("gone") + "\r\nTmpDir=" + tmp.Path() + "\r\n");
+    Start();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(sr2.File("gone"))));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("SR2 もけらん"));
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONSTOP);
+
+    EXPECT_EQ(form->FileListBox1->Directory(), fs::current_path().string());
+    EXPECT_EQ(form->Label27->text().toStdString(), sr2.File("gone"));
+    EXPECT_EQ(form->FileListBox2->Directory(), tmp.Path());
+    ExpectTransferCommands(false, false);
+    for (QLabel *label : ValueLabels())
+        EXPECT_TRUE(label->text().isEmpty());
+
+    form->close(); // the unreachable folder is not stored again
+    EXPECT_NE(IniText().find("Sr2Dir=" + fs::current_path().string() + "\r\n"), std::string::npos);
+}
+
+TEST_F(MainForm, SelectionInAListSwitchesOnOnlyItsOwnCommand)
+{
+    sr2.Write("a.sr2", "x");
+    tmp.Write("b.sr2", "x");
+    WriteIni("[Config]\r\nSr2Dir=" + sr2.Path() + "\r\nTmpDir=" + tmp.Path() + "\r\n");
+    Start();
+    form->show();
+
+    ClickItem(form->FileListBox1, 0);
+    ExpectTransferCommands(false, true);
+    ClickItem(form->FileListBox2, 0);
+    ExpectTransferCommands(true, true);
+}
+
+TEST_F(MainForm, DisabledCommandsCannotBeInvoked)
+{
+    tmp.Write("b.sr2", "x");
+    WriteIni("[Config]\r\nTmpDir=" + tmp.Path() + "\r\n");
+    Start();
+    ShowActive();
+    QSignalSpy menuItem(form->mFileImport, &QAction::triggered);
+    QSignalSpy button(form->btnImport, &QAbstractButton::clicked);
+
+    // An access key presses its button at once and clicks it a moment later.
+    QTest::keyClick(form, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(form, Qt::Key_I, Qt::AltModifier);
+    EXPECT_FALSE(form->btnImport->isDown());
+    QTest::mouseClick(form->btnImport, Qt::LeftButton);
+    EXPECT_EQ(menuItem.count() + button.count(), 0);
+
+    ClickItem(form->FileListBox2, 0);
+    QTest::keyClick(form, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(menuItem.count(), 1);
+    QTest::keyClick(form, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(form->btnImport->isDown());
+    EXPECT_TRUE(button.wait());
+}
+
+TEST_F(MainForm, AltFOpensTheFileMenuAndCtrlFRefreshes)
+{
+    Start();
+    ShowActive();
+    QSignalSpy refreshItem(form->mFileRefresh, &QAction::triggered);
+    QSignalSpy refreshButton(form->btnRefresh, &QAbstractButton::clicked);
+
+    QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(refreshItem.count(), 1);
+
+    QTest::keyClick(form, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(form->MainMenu1->activeAction(), form->mFile->menuAction());
+    EXPECT_EQ(refreshButton.count(), 0);
+}
+
+// Every way of closing the main window, by its name.
+struct ClosePath
+{
+    const char *name;
+    std::function<void(TForm1 *)> close;
+};
+
+void PrintTo(const ClosePath &path, std::ostream *os)
+{
+    *os << path.name;
+}
+
+class Closing : public MainFormFixture, public testing::WithParamInterface<ClosePath>
+{
+};
+
+TEST_P(Closing, AsksTheReminderAfterAnImportThenSaves)
+{
+    Start();
+    ShowActive();
+    form->FImported = true;
+
+    answers = {IDNO};
+    GetParam().close(form);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kReminder);
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("警告"));
+    EXPECT_EQ(boxes[0].flags, MB_YESNO | MB_ICONWARNING);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(fs::exists(IniPath()));
+
+    answers = {IDYES};
+    GetParam().close(form);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_NE(IniText().find("[Config]"), std::string::npos);
+}
+
+TEST_P(Closing, ClosesWithoutAQuestionWhenNothingWasImportedOrAfterABackup)
+{
+    Start();
+    ShowActive();
+    form->FImported = true;
+    form->FBackedUp = true;
+    GetParam().close(form);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(fs::exists(IniPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Closing,
+    testing::Values(
+        ClosePath{"close_box", [](TForm1 *f) { f->close(); }},
+        ClosePath{"exit_button", [](TForm1 *f) { f->btnExit->click(); }},
+        ClosePath{"exit_menu_item", [](TForm1 *f) { f->mFileExit->trigger(); }},
+        ClosePath{"ctrl_x", [](TForm1 *f) { QTest::keyClick(f, Qt::Key_X, Qt::ControlModifier); }},
+        ClosePath{"alt_x",
+                  [](TForm1 *f) {
+                      QSignalSpy clicked(f->btnExit, &QAbstractButton::clicked);
+                      QTest::keyClick(f, Qt::Key_X, Qt::AltModifier);
+                      EXPECT_TRUE(clicked.wait());
+                  }}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(MainForm, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
+{
+    WriteIni("[Form]\r\nTop=0\r\n");
+    fs::permissions(IniPath(), fs::perms::owner_read | fs::perms::group_read);
+    Start();
+    form->show();
+    form->close();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(IniPath())));
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(IniText(), "[Form]\r\nTop=0\r\n");
+}
+
+TEST_F(MainForm, LogOffRunsTheCloseQueryAloneAndARefusalCancelsIt)
+{
+    Start();
+    form->show();
+    form->FImported = true;
+
+    answers = {IDNO};
+    EXPECT_FALSE(application->QueryEndSession());
+    answers = {IDYES};
+    EXPECT_TRUE(application->QueryEndSession());
+
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(fs::exists(IniPath()));
+}
+
+TEST_F(MainForm, AboutCommandShowsTheSameBoxModally)
+{
+    Start();
+    ShowActive();
+    int shown = 0;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(frmAbout->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), frmAbout);
+            ++shown;
+            frmAbout->close();
+        });
+    };
+    closeWhenShown();
+    form->mFileAbout->trigger();
+    closeWhenShown();
+    form->mFileAbout->trigger();
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(frmAbout->isVisible());
+    EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace
