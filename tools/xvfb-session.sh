@@ -6,15 +6,16 @@ set -euo pipefail
 program=$1
 screenshot=${2:-}
 
-display_number=$((100 + $$ % 800))
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it is ready.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-export DISPLAY=":$display_number"
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+    [ -s "$display_file" ] && break
     sleep 0.1
 done
+export DISPLAY=":$(head -n 1 "$display_file")"
 
 "$program" &
 program_pid=$!
