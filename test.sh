@@ -8,7 +8,8 @@ ensure_packages
 if [ "${SANITIZE:-0}" = 1 ]; then
     dir=build-asan
     options=(-DCMAKE_BUILD_TYPE=Debug -DMOKERAN_SANITIZE=ON)
-    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    export ASAN_OPTIONS=abort_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
     dir=build

@@ -3,6 +3,7 @@
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFontInfo>
@@ -187,6 +188,24 @@ TEST_F(MainLayout, ImportButtonShowsItsDarkPictureWhileOff)
     EXPECT_EQ(on.pixelColor(0, 24).alpha(), 0); // white background is transparent
     EXPECT_EQ(form->btnImport->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(form->btnImport->autoRaise());
+}
+
+TEST_F(MainLayout, LabelsListsItemsAndButtonsAreVisibleToScreenReaders)
+{
+    exeFolder.Write("a.sr2", "x");
+    form->FileListBox1->Update();
+    const auto nameOf = [](QAccessibleInterface *item) {
+        return item ? item->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(nameOf(QAccessible::queryAccessibleInterface(form->Label1)),
+              QStringLiteral("DRIVER"));
+    EXPECT_EQ(nameOf(QAccessible::queryAccessibleInterface(form->btnExport)),
+              QStringLiteral("エクスポート(E)"));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(form->FileListBox1);
+    ASSERT_NE(list, nullptr);
+    QAccessibleTableInterface *table = list->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(nameOf(table->cellAt(0, 0)), QStringLiteral("a.sr2"));
 }
 
 } // namespace
