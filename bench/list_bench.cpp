@@ -83,8 +83,7 @@ void BM_Baseline(benchmark::State &state)
 void BM_FileListBox(benchmark::State &state)
 {
     const std::string &folder = Folder(int(state.range(0)));
-    TFileListBox list;
-    list.SetMask("*.sr2");
+    TFileListBox list("*.sr2");
     list.resize(209, 217);
     list.show();
     list.SetDirectory(folder);

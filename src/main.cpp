@@ -64,12 +64,11 @@ void TForm1::CreateLists()
 {
     Label14 = NewLabel(Client(), 8, 8, QStringLiteral("SR2フォルダ"));
     Label15 = NewLabel(Client(), 320, 8, QStringLiteral("一時フォルダ"));
-    FileListBox1 = new TFileListBox(Client());
-    FileListBox2 = new TFileListBox(Client());
+    FileListBox1 = new TFileListBox("*.sr2", Client());
+    FileListBox2 = new TFileListBox("*.sr2", Client());
     for (TFileListBox *list : {FileListBox1, FileListBox2}) {
         list->setFont(MakeFont(kWindowFont, 13));
         list->SetItemHeight(13);
-        list->SetMask("*.sr2");
     }
     FileListBox1->setGeometry(8, 24, 209, 217);
     FileListBox2->setGeometry(320, 24, 209, 217);

@@ -89,7 +89,6 @@ protected:
     {
         for (const char *name : {"c.sr2", "a.sr2", "B.sr2"})
             dir.Write(name, "x");
-        list.SetMask("*.sr2");
         list.resize(200, 200);
         list.SetDirectory(dir.Path() + "/");
     }
@@ -101,12 +100,12 @@ protected:
     }
 
     TempDir dir;
-    TFileListBox list;
+    TFileListBox list{"*.sr2"};
 };
 
 TEST_F(FileListBoxTest, StartsOnTheWorkingFolder)
 {
-    EXPECT_EQ(TFileListBox().Directory(), fs::current_path().string());
+    EXPECT_EQ(TFileListBox("*.sr2").Directory(), fs::current_path().string());
 }
 
 TEST_F(FileListBoxTest, ShowsTheFolderItWasGiven)

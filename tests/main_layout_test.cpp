@@ -109,7 +109,11 @@ TEST_F(MainLayout, WindowHasAFixedBorderAndItsCaptionAndFont)
     EXPECT_EQ(form->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(form->font().pixelSize(), 12);
     EXPECT_EQ(form->Label1->font().pixelSize(), 12);
-    EXPECT_EQ(form->FileListBox1->font().pixelSize(), 13);
+    for (const TFileListBox *list : {form->FileListBox1, form->FileListBox2}) {
+        EXPECT_EQ(list->font().pixelSize(), 13);
+        EXPECT_EQ(list->Mask(), "*.sr2");
+        EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
     EXPECT_EQ(QFontInfo(form->font()).family(), QStringLiteral("IPAPGothic"));
 }
 

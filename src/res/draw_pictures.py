@@ -74,7 +74,7 @@ def arrow_pair(pointing_left):
     on = Canvas(24, 25, 'w')
     on.polygon(triangle, 'G')
     off = Canvas(24, 25, 'w')
-    off.polygon([(x + 1, y + 1) for x, y in triangle], 's')
+    off.polygon([(x + 2, y + 2) for x, y in triangle], 's')
     off.polygon(triangle, 'g')
     if not pointing_left:
         on, off = on.mirrored(), off.mirrored()

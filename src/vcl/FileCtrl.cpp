@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -143,8 +144,9 @@ std::vector<std::string> ReadFileNames(const std::string &folder, std::string_vi
     return names;
 }
 
-TFileListBox::TFileListBox(QWidget *parent)
+TFileListBox::TFileListBox(std::string mask, QWidget *parent)
     : QListView(parent)
+    , FMask(std::move(mask))
     , FModel(new TFileListModel(FItems, this))
 {
     setModel(FModel);
@@ -182,15 +184,6 @@ void TFileListBox::SetDirectory(const std::string &folder)
     std::vector<std::string> names = ReadFileNames(normalized, FMask);
     FDirectory = normalized;
     SetItems(std::move(names));
-}
-
-void TFileListBox::SetMask(const std::string &mask)
-{
-    if (mask == FMask)
-        return;
-    FMask = mask;
-    if (!FDirectory.empty())
-        Update();
 }
 
 void TFileListBox::Update()

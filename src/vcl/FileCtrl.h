@@ -26,8 +26,9 @@ class TFileListBox : public QListView
 {
     Q_OBJECT
 public:
-    // Shows the process's working folder until it is given another.
-    explicit TFileListBox(QWidget *parent = nullptr);
+    // Lists the names matching `mask` (fixed for the list's life, as the form data sets
+    // it), in the process's working folder until it is given another.
+    explicit TFileListBox(std::string mask, QWidget *parent = nullptr);
     ~TFileListBox() override;
 
     const std::string &Directory() const { return FDirectory; }
@@ -36,7 +37,6 @@ public:
     void SetDirectory(const std::string &folder);
 
     const std::string &Mask() const { return FMask; }
-    void SetMask(const std::string &mask);
 
     // The bare file names, in the list's order.
     const std::vector<std::string> &Items() const { return FItems; }
@@ -67,7 +67,7 @@ private:
     void SetItems(std::vector<std::string> items);
 
     std::string FDirectory;
-    std::string FMask = "*";
+    const std::string FMask;
     std::vector<std::string> FItems;
     TFileListModel *FModel;
     bool FInUserInput = false;
