@@ -20,6 +20,7 @@ class QMenuBar;
 class TBitBtn;
 class TFileListBox;
 class TSpeedButton;
+enum class TReplaySide;
 
 class TForm1 : public TForm
 {
@@ -62,6 +63,9 @@ public:
     void FormClose(TObject *Sender);
     void FileListBox1Click(TObject *Sender);
     void FileListBox2Click(TObject *Sender);
+    void btnImportClick(TObject *Sender);
+    void btnExportClick(TObject *Sender);
+    void btnRefreshClick(TObject *Sender);
     void mFileAboutClick(TObject *Sender);
     void mFileExitClick(TObject *Sender);
 
@@ -82,6 +86,19 @@ private:
     void LoadSettings();
     void SaveSettings();
     std::string SettingsFileName() const;
+
+    // The value labels of one detail panel.
+    struct TDetailLabels
+    {
+        QLabel *driver, *car, *time, *mode, *secondLine;
+    };
+    // Fills a panel from the list's current replay, all labels or none.
+    void ShowReplayHeader(const TFileListBox &list, const TDetailLabels &labels, TReplaySide side);
+    // Moves the selected replays of `source` into the folder of `destination`, one warning
+    // per file that cannot be moved; `moved` (when given) is set by each successful move.
+    void Transfer(const TFileListBox &source, const TFileListBox &destination,
+                  const QString &failureWords, bool *moved);
+    void RefreshLists();
 
     // Each transfer command is a pair, a tool button and a menu item, switched together.
     void SetImportEnabled(bool enabled);

@@ -157,6 +157,7 @@ TEST_F(MainForm, SelectionInAListSwitchesOnOnlyItsOwnCommand)
 TEST_F(MainForm, DisabledCommandsCannotBeInvoked)
 {
     tmp.Write("b.sr2", "x");
+    tmp.Write("c.sr2", "x");
     WriteIni("[Config]\r\nTmpDir=" + tmp.Path() + "\r\n");
     Start();
     ShowActive();
@@ -170,9 +171,11 @@ TEST_F(MainForm, DisabledCommandsCannotBeInvoked)
     QTest::mouseClick(form->btnImport, Qt::LeftButton);
     EXPECT_EQ(menuItem.count() + button.count(), 0);
 
+    // Each import switches the command off again, so the list is clicked before each.
     ClickItem(form->FileListBox2, 0);
     QTest::keyClick(form, Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(menuItem.count(), 1);
+    ClickItem(form->FileListBox2, 0);
     QTest::keyClick(form, Qt::Key_I, Qt::AltModifier);
     EXPECT_TRUE(form->btnImport->isDown());
     EXPECT_TRUE(button.wait());

@@ -220,6 +220,15 @@ void TFileListBox::SetSelected(int index, bool selected)
                                                             : QItemSelectionModel::Deselect);
 }
 
+std::string TFileListBox::FileName() const
+{
+    const int index = ItemIndex();
+    if (index < 0 || !Selected(index))
+        return {};
+    const std::string &name = FItems[size_t(index)];
+    return FDirectory.ends_with('/') ? FDirectory + name : FDirectory + "/" + name;
+}
+
 void TFileListBox::SetItemHeight(int height)
 {
     static_cast<FixedHeightDelegate *>(itemDelegate())->height = height;

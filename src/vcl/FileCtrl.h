@@ -47,6 +47,10 @@ public:
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
 
+    // The current item's full path; empty when there is no current item or it is not
+    // selected.
+    std::string FileName() const;
+
     void SetItemHeight(int height);
 
     // Reads the folder anew; afterwards no item is selected. Throws EInOutError.

@@ -35,7 +35,12 @@ int DigitValue(char c, int base)
 } // namespace
 
 EInOutError::EInOutError(int errorCode, const std::string &path)
-    : Exception("「" + path + "」: " + InOutMessage(errorCode))
+    : EInOutError(errorCode, path, InOutMessage(errorCode))
+{
+}
+
+EInOutError::EInOutError(int errorCode, const std::string &path, const std::string &message)
+    : Exception("「" + path + "」: " + message)
     , ErrorCode(errorCode)
 {
 }

@@ -18,6 +18,8 @@ class EInOutError : public Exception
 {
 public:
     EInOutError(int errorCode, const std::string &path);
+    // With a message of its own, for failures that the error code alone does not tell.
+    EInOutError(int errorCode, const std::string &path, const std::string &message);
     int ErrorCode;
 };
 

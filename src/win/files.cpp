@@ -17,18 +17,89 @@ bool Fail(int error)
     return false;
 }
 
-bool WriteAll(int fd, const std::string &content)
+mode_t NewFileMode()
 {
-    size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A temporary file being written; removed unless Commit succeeds.
+class TempFile
+{
+public:
+    // `pattern` ends with XXXXXX.
+    explicit TempFile(std::string pattern)
+        : FPath(std::move(pattern))
+        , FFd(::mkstemp(FPath.data()))
+    {
     }
-    return true;
+    ~TempFile()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        if (!FKept)
+            ::unlink(FPath.c_str());
+    }
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    bool IsOpen() const { return FFd >= 0; }
+    int Fd() const { return FFd; }
+    const std::string &Path() const { return FPath; }
+
+    bool Write(const char *data, size_t size)
+    {
+        while (size > 0) {
+            size_t chunk = size;
+            const long limit = Faults().failAfterBytes;
+            if (limit >= 0 && FWritten + chunk > size_t(limit)) {
+                chunk = size_t(limit) > FWritten ? size_t(limit) - FWritten : 0;
+                if (chunk == 0)
+                    return Fail(ENOSPC);
+            }
+            const ssize_t n = ::write(FFd, data, chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n == 0 ? Fail(EIO) : false;
+            data += n;
+            size -= size_t(n);
+            FWritten += size_t(n);
+        }
+        return true;
+    }
+
+    // Gives the file its permission bits (and owner, when root rewrites another user's
+    // file), flushes and closes it. The caller then renames or links it into place.
+    bool Finish(const struct stat *like)
+    {
+        const mode_t mode = like ? (like->st_mode & 07777) : NewFileMode();
+        if (like && ::geteuid() == 0)
+            (void)::fchown(FFd, like->st_uid, like->st_gid);
+        if (::fchmod(FFd, mode) != 0 || ::fsync(FFd) != 0)
+            return false;
+        const int fd = FFd;
+        FFd = -1;
+        return ::close(fd) == 0;
+    }
+
+    // The file now stands under another name, or is to be kept under this one.
+    void Keep() { FKept = true; }
+
+private:
+    std::string FPath;
+    int FFd;
+    size_t FWritten = 0;
+    bool FKept = false;
+};
+
+} // namespace
+
+FaultInjection &Faults()
+{
+    static FaultInjection faults;
+    return faults;
 }
 
 std::string FolderOf(const std::string &path)
@@ -48,23 +119,12 @@ void SyncFolder(const std::string &folder)
     }
 }
 
-mode_t NewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-} // namespace
-
 std::optional<std::string> ReadRegularFile(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         errno = EINVAL;
@@ -92,9 +152,7 @@ std::optional<std::string> ReadRegularFile(const std::string &path)
 
 bool IsReadOnly(const std::string &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
@@ -105,35 +163,43 @@ bool WriteFileAtomically(const std::string &path, const std::string &content)
     if (::realpath(path.c_str(), resolved))
         target = resolved;
 
-    struct stat st
-    {
-    };
+    struct stat st = {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         return Fail(EISDIR);
     if (exists && (st.st_mode & 0222) == 0)
         return Fail(EACCES);
 
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    TempFile temp(target + ".XXXXXX");
+    if (!temp.IsOpen() || !temp.Write(content.data(), content.size()) ||
+        !temp.Finish(exists ? &st : nullptr) || ::rename(temp.Path().c_str(), target.c_str()) != 0)
         return false;
-    const mode_t mode = exists ? (st.st_mode & 07777) : NewFileMode();
-    if (exists && ::geteuid() == 0)
-        (void)::fchown(fd, st.st_uid, st.st_gid);
-    if (!WriteAll(fd, content) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return Fail(error);
-    }
-    if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return Fail(error);
-    }
+    temp.Keep();
     SyncFolder(FolderOf(target));
     return true;
+}
+
+std::optional<std::string> CopyToTemporary(int sourceFd, const struct stat &source,
+                                           const std::string &folder)
+{
+    TempFile temp(folder + "/.mokeran-XXXXXX");
+    if (!temp.IsOpen())
+        return std::nullopt;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(sourceFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && !temp.Write(buffer, size_t(n))))
+            return std::nullopt;
+        if (n == 0)
+            break;
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    if (::futimens(temp.Fd(), times) != 0 || !temp.Finish(&source))
+        return std::nullopt;
+    temp.Keep();
+    return temp.Path();
 }
 
 } // namespace files

@@ -5,6 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <sys/types.h>
+
+struct stat;
 
 namespace files {
 
@@ -15,10 +18,30 @@ std::optional<std::string> ReadRegularFile(const std::string &path);
 // True when `path` exists and none of its permission bits allows writing.
 bool IsReadOnly(const std::string &path);
 
+// The folder part of a path ("." for a bare name, "/" for the root).
+std::string FolderOf(const std::string &path);
+
 // Replaces the file at `path` with `content` all at once: a temporary file beside it is
 // written, flushed and renamed over it, keeping an existing file's permission bits. A crash
 // leaves either the old file or the new one. Fails (false, errno set) on a read-only or
 // non-regular target; a symbolic link is followed and its target replaced.
 bool WriteFileAtomically(const std::string &path, const std::string &content);
+
+// Copies the open regular file `sourceFd` (described by `source`) into a new hidden
+// temporary file in `folder`, with the source's permission bits and modification time,
+// flushed to disk. Returns its path; on failure nothing is left behind and errno is set.
+std::optional<std::string> CopyToTemporary(int sourceFd, const struct stat &source,
+                                           const std::string &folder);
+
+// Flushes a folder's entries (after a rename or link into it).
+void SyncFolder(const std::string &folder);
+
+// Seams for tests of the failure paths.
+struct FaultInjection
+{
+    bool forceCopy = false;   // a move copies as if across file systems
+    long failAfterBytes = -1; // writes to temporary files fail (ENOSPC) past this many bytes
+};
+FaultInjection &Faults();
 
 } // namespace files
