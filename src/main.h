@@ -70,6 +70,10 @@ public:
     void mFileExitClick(TObject *Sender);
 
 protected:
+    // Each transfer command is a pair, a tool button and a menu item, switched together.
+    void SetImportEnabled(bool enabled);
+    void SetExportEnabled(bool enabled);
+
     std::string FSr2Dir;
     std::string FTmpDir;
     bool FImported = false;
@@ -99,10 +103,6 @@ private:
     void Transfer(const TFileListBox &source, const TFileListBox &destination,
                   const QString &failureWords, bool *moved);
     void RefreshLists();
-
-    // Each transfer command is a pair, a tool button and a menu item, switched together.
-    void SetImportEnabled(bool enabled);
-    void SetExportEnabled(bool enabled);
 };
 
 extern TForm1 *Form1;

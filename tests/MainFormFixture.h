@@ -13,6 +13,8 @@ public:
     using TForm1::FImported;
     using TForm1::FSr2Dir;
     using TForm1::FTmpDir;
+    using TForm1::SetExportEnabled;
+    using TForm1::SetImportEnabled;
     using TForm1::TForm1;
 };
 

@@ -1,0 +1,178 @@
+#include "MainFormFixture.h"
+#include "vcl/Buttons.h"
+#include "vcl/FileCtrl.h"
+#include "win/winuser.h"
+
+#include <QAction>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class Transfer : public MainFormFixture
+{
+protected:
+    void StartOnFolders(const std::string &sr2Folder, const std::string &tmpFolder)
+    {
+        WriteIni("[Config]\r\nSr2Dir=" + sr2Folder + "\r\nTmpDir=" + tmpFolder + "\r\n");
+        Start();
+    }
+    void StartOnFolders() { StartOnFolders(sr2.Path(), tmp.Path()); }
+
+    static void SelectAll(TFileListBox *list)
+    {
+        list->SetItemIndex(0);
+        for (int i = 0; i < int(list->Items().size()); ++i)
+            list->SetSelected(i, true);
+    }
+
+    void ExpectCommandsOff() const
+    {
+        EXPECT_FALSE(form->btnImport->isEnabled() || form->mFileImport->isEnabled());
+        EXPECT_FALSE(form->btnExport->isEnabled() || form->mFileExport->isEnabled());
+    }
+
+    TempDir sr2;
+    TempDir tmp;
+};
+
+TEST_F(Transfer, NoCurrentItemDoesNothingAtAll)
+{
+    tmp.Write("a.sr2", "a");
+    StartOnFolders();
+    form->SetImportEnabled(true);
+    tmp.Write("late.sr2", "x");
+
+    form->btnImportClick(form->btnImport);
+    EXPECT_TRUE(fs::exists(tmp.File("a.sr2")));
+    EXPECT_EQ(form->FileListBox2->Items(), Names{"a.sr2"}); // not re-read
+    EXPECT_TRUE(form->btnImport->isEnabled());
+}
+
+TEST_F(Transfer, CurrentItemWithoutSelectionMovesNothingButRereads)
+{
+    tmp.Write("a.sr2", "a");
+    StartOnFolders();
+    form->FileListBox2->SetItemIndex(0);
+    form->FileListBox2->SetSelected(0, false);
+    form->SetImportEnabled(true);
+    form->SetExportEnabled(true);
+    tmp.Write("late.sr2", "x");
+
+    form->mFileImport->trigger();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->FileListBox2->Items(), (Names{"a.sr2", "late.sr2"}));
+    EXPECT_TRUE(form->FileListBox1->Items().empty());
+    ExpectCommandsOff();
+    EXPECT_FALSE(form->FImported);
+}
+
+TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        tmp.Write(name, std::string("new ") + name);
+    sr2.Write("b.sr2", "old b");
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+    form->SetImportEnabled(true);
+
+    form->btnImport->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("b.sr2をインポートできません！"));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("警告"));
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(sr2.Read("a.sr2"), "new a.sr2");
+    EXPECT_EQ(sr2.Read("b.sr2"), "old b");
+    EXPECT_EQ(sr2.Read("c.sr2"), "new c.sr2");
+    EXPECT_EQ(tmp.Read("b.sr2"), "new b.sr2");
+    EXPECT_EQ(form->FileListBox1->Items(), (Names{"a.sr2", "b.sr2", "c.sr2"}));
+    EXPECT_EQ(form->FileListBox2->Items(), Names{"b.sr2"});
+    EXPECT_FALSE(form->FileListBox2->Selected(0));
+    ExpectCommandsOff();
+    EXPECT_TRUE(form->FImported);
+}
+
+TEST_F(Transfer, ImportInWhichEveryMoveFailsLeavesTheFlagAndAsksNothingAtClose)
+{
+    tmp.Write("a.sr2", "new");
+    tmp.Write("<b>\x83\x65&amp;.sr2", "new");
+    sr2.Write("a.sr2", "old");
+    sr2.Write("<b>\x83\x65&amp;.sr2", "old");
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+
+    form->btnImportClick(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("<b>\uFFFDe&amp;.sr2をインポートできません！"));
+    EXPECT_EQ(boxes[1].text, QStringLiteral("a.sr2をインポートできません！"));
+    EXPECT_FALSE(form->FImported);
+    form->close();
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(Transfer, ExportMovesAndNeverSetsTheFlag)
+{
+    sr2.Write("\x83\x65.sr2", "replay");
+    StartOnFolders();
+    SelectAll(form->FileListBox1);
+    form->btnExportClick(nullptr);
+    EXPECT_EQ(tmp.Read("\x83\x65.sr2"), "replay");
+    EXPECT_FALSE(fs::exists(sr2.File("\x83\x65.sr2")));
+    EXPECT_FALSE(form->FImported);
+}
+
+TEST_F(Transfer, BothListsOnOneFolderIsAFailedMove)
+{
+    sr2.Write("a.sr2", "replay");
+    StartOnFolders(sr2.Path(), sr2.Path());
+    SelectAll(form->FileListBox2);
+    form->btnImportClick(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("a.sr2をインポートできません！"));
+    EXPECT_EQ(sr2.Read("a.sr2"), "replay");
+    EXPECT_FALSE(form->FImported);
+}
+
+TEST_F(Transfer, VanishedDestinationWarnsPerFileThenReportsTheReread)
+{
+    const std::string gone = sr2.File("gone");
+    fs::create_directory(gone);
+    tmp.Write("a.sr2", "a");
+    tmp.Write("b.sr2", "b");
+    StartOnFolders(gone, tmp.Path());
+    fs::remove(gone);
+    SelectAll(form->FileListBox2);
+    form->SetImportEnabled(true);
+
+    form->btnImport->click();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(boxes[2].flags, MB_OK | MB_ICONSTOP); // the list cannot re-read its folder
+    EXPECT_EQ(tmp.Read("a.sr2"), "a");
+    EXPECT_EQ(tmp.Read("b.sr2"), "b");
+}
+
+TEST_F(Transfer, RefreshShowsThePresentContentsWithCommandsOff)
+{
+    sr2.Write("a.sr2", "a");
+    tmp.Write("b.sr2", "b");
+    StartOnFolders();
+    SelectAll(form->FileListBox1);
+    form->SetExportEnabled(true);
+    form->SetImportEnabled(true);
+    fs::remove(sr2.File("a.sr2"));
+    sr2.Write("c.sr2", "c");
+    tmp.Write("d.sr2", "d");
+
+    form->mFileRefresh->trigger();
+    EXPECT_EQ(form->FileListBox1->Items(), Names{"c.sr2"});
+    EXPECT_EQ(form->FileListBox2->Items(), (Names{"b.sr2", "d.sr2"}));
+    EXPECT_FALSE(form->FileListBox1->Selected(0));
+    ExpectCommandsOff();
+}
+
+} // namespace
