@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# End to end: the real program with an SR2 folder and a holding folder. From the keyboard:
+# Tab to the right list, select all its replays, Ctrl+I; one name clashes, and its warning is
+# answered with Enter; closing with Ctrl+X brings the backup reminder, answered with Enter
+# (Yes). The files must have moved, the clashing pair be untouched, the settings be saved.
+set -euo pipefail
+program=$1
+. "$2/xvfb-lib.sh"
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"; kill $XVFB_PID 2>/dev/null || true' EXIT
+mkdir "$folder/sr2" "$folder/tmp"
+cp "$program" "$folder/mokeran"
+printf '[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=%s\r\nTmpDir=%s\r\n' \
+    "$folder/sr2" "$folder/tmp" >"$folder/mokeran.ini"
+# A replay: a five-byte mark, then zeros to the header's full length.
+replay() { { printf '%s' "$1"; head -c 343 /dev/zero; } >"$2"; }
+mark() { head -c 5 "$1"; }
+replay 'new a' "$folder/tmp/a.sr2"
+replay 'new b' "$folder/tmp/b.sr2"
+replay 'old b' "$folder/sr2/b.sr2"
+
+xvfb_start
+"$folder/mokeran" &
+program_pid=$!
+main=$(wait_window 'もけらん')
+
+keys_to "$main" Tab Home shift+End ctrl+i
+warning=$(wait_window '警告')
+keys_to "$warning" Return
+wait_window_gone '警告'
+
+keys_to "$main" ctrl+x
+reminder=$(wait_window '警告')
+keys_to "$reminder" Return
+wait "$program_pid"
+
+fail() { echo "$*" >&2; exit 1; }
+[ "$(mark "$folder/sr2/a.sr2")" = 'new a' ] || fail "a.sr2 was not imported"
+[ ! -e "$folder/tmp/a.sr2" ] || fail "a.sr2 is still in the holding folder"
+[ "$(mark "$folder/sr2/b.sr2")" = 'old b' ] || fail "the SR2 folder's b.sr2 changed"
+[ "$(mark "$folder/tmp/b.sr2")" = 'new b' ] || fail "the holding folder's b.sr2 changed"
+[ "$(stat -c %s "$folder/sr2/a.sr2")" = 348 ] || fail "a.sr2 lost bytes"
+grep -q "^TmpDir=$folder/tmp" "$folder/mokeran.ini" || fail "settings not saved"

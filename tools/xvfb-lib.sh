@@ -1,0 +1,49 @@
+# Sourced helpers to run the program on a private Xvfb display and drive it from the keyboard.
+
+# Starts Xvfb on a free display and exports DISPLAY; stopped when the shell exits.
+xvfb_start() {
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n 1 "$display_file")"
+    rm -f "$display_file"
+}
+
+# Prints the id of the visible window titled exactly $1, waiting up to 20 s for it.
+wait_window() {
+    local window
+    for _ in $(seq 200); do
+        window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$window" ]; then
+            echo "$window"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "No window titled '$1' appeared." >&2
+    return 1
+}
+
+# Waits up to 20 s until no visible window is titled exactly $1.
+wait_window_gone() {
+    for _ in $(seq 200); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    echo "The window titled '$1' did not close." >&2
+    return 1
+}
+
+# Focuses window $1 and types the keys that follow (xdotool key names).
+keys_to() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window"
+    xdotool key --clearmodifiers "$@"
+}
