@@ -113,6 +113,21 @@ TEST_F(Transfer, ImportInWhichEveryMoveFailsLeavesTheFlagAndAsksNothingAtClose)
     EXPECT_EQ(boxes.size(), 2u);
 }
 
+TEST_F(Transfer, ReplayRemovedByAnotherProgramWarnsAndTheOthersStillMove)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        tmp.Write(name, name);
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+    fs::remove(tmp.File("a.sr2"));
+
+    form->btnImportClick(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("a.sr2をインポートできません！"));
+    EXPECT_EQ(form->FileListBox1->Items(), (Names{"b.sr2", "c.sr2"}));
+    EXPECT_TRUE(form->FImported);
+}
+
 TEST_F(Transfer, ExportMovesAndNeverSetsTheFlag)
 {
     sr2.Write("\x83\x65.sr2", "replay");
