@@ -66,6 +66,8 @@ public:
     void btnImportClick(TObject *Sender);
     void btnExportClick(TObject *Sender);
     void btnRefreshClick(TObject *Sender);
+    void btnBackupClick(TObject *Sender);
+    void btnRestoreClick(TObject *Sender);
     void mFileAboutClick(TObject *Sender);
     void mFileExitClick(TObject *Sender);
 
@@ -103,6 +105,8 @@ private:
     void Transfer(const TFileListBox &source, const TFileListBox &destination,
                   const QString &failureWords, bool *moved);
     void RefreshLists();
+    // Asks a Yes/No question; true for Yes.
+    bool Confirm(const QString &question, unsigned flags);
 };
 
 extern TForm1 *Form1;

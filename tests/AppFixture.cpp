@@ -11,6 +11,8 @@ void AppFixture::SetUp()
     application->SetMessageBoxFunction(
         [this](const QString &text, const QString &caption, UINT flags) {
             boxes.push_back({text, caption, flags});
+            if (onBox)
+                onBox(boxes.back());
             if ((flags & MB_TYPEMASK) != MB_YESNO)
                 return IDOK;
             if (answers.empty()) {

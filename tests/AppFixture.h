@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -32,5 +33,6 @@ protected:
     TempDir exeFolder;
     std::unique_ptr<TApplication> application;
     std::vector<RecordedBox> boxes;
-    std::deque<int> answers; // for Yes/No boxes, in order
+    std::deque<int> answers;                        // for Yes/No boxes, in order
+    std::function<void(const RecordedBox &)> onBox; // runs while a box is "shown"
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,32 +30,47 @@ BOOL LinkThenUnlink(LPCSTR from, LPCSTR to)
     return TRUE;
 }
 
+// Copies the regular file `from` to a temporary file in the folder of `to`.
+std::optional<std::string> CopyBeside(LPCSTR from, LPCSTR to)
+{
+    const int source = ::open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0)
+        return std::nullopt;
+    struct stat st = {};
+    if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(source);
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    auto temp = files::CopyToTemporary(source, st, files::FolderOf(to));
+    const int error = errno;
+    ::close(source);
+    errno = error;
+    return temp;
+}
+
+// Puts the temporary copy in place: linked (never replacing) or renamed over the target.
+BOOL PlaceCopy(const std::string &temp, LPCSTR to, bool replace)
+{
+    const bool placed = replace ? ::rename(temp.c_str(), to) == 0 : ::link(temp.c_str(), to) == 0;
+    const int error = errno;
+    if (!replace || !placed)
+        ::unlink(temp.c_str());
+    if (!placed)
+        return Fail(error);
+    files::SyncFolder(files::FolderOf(to));
+    return TRUE;
+}
+
 BOOL CopyThenRemove(LPCSTR from, LPCSTR to)
 {
     struct stat existing = {};
     if (::lstat(to, &existing) == 0)
         return Fail(EEXIST); // spare the copy; the link below still guards against a race
 
-    const int source = ::open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0)
+    const auto temp = CopyBeside(from, to);
+    if (!temp || !PlaceCopy(*temp, to, false))
         return FALSE;
-    struct stat st = {};
-    if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(source);
-        return Fail(EINVAL);
-    }
-    const auto temp = files::CopyToTemporary(source, st, files::FolderOf(to));
-    const int copyError = errno;
-    ::close(source);
-    if (!temp)
-        return Fail(copyError);
-
-    const bool linked = ::link(temp->c_str(), to) == 0;
-    const int linkError = errno;
-    ::unlink(temp->c_str());
-    if (!linked)
-        return Fail(linkError);
-    files::SyncFolder(files::FolderOf(to));
 
     if (::unlink(from) != 0) {
         const int error = errno;
@@ -65,6 +81,34 @@ BOOL CopyThenRemove(LPCSTR from, LPCSTR to)
 }
 
 } // namespace
+
+BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
+{
+    struct stat target = {};
+    if (::stat(newFileName, &target) == 0) {
+        if (failIfExists)
+            return Fail(EEXIST);
+        if (!S_ISREG(target.st_mode))
+            return Fail(EISDIR);
+        if ((target.st_mode & 0222) == 0)
+            return Fail(EACCES);
+    }
+    const auto temp = CopyBeside(existingFileName, newFileName);
+    return temp ? PlaceCopy(*temp, newFileName, !failIfExists) : FALSE;
+}
+
+BOOL DeleteFileA(LPCSTR fileName)
+{
+    if (files::IsReadOnly(fileName))
+        return Fail(EACCES);
+    return ::unlink(fileName) == 0 ? TRUE : FALSE;
+}
+
+bool FileExists(const std::string &fileName)
+{
+    struct stat st = {};
+    return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
 {

@@ -1,10 +1,25 @@
 // Stand-ins for the Windows file operations, with the Windows semantics the program relies on.
-// MoveFileA never replaces an existing file, even against a race; within one file system it
-// renames, across file systems it copies to a hidden temporary file in the destination
-// folder, links that into place and then removes the source. On any failure the source is
-// intact and nothing partial is left in the destination. Sets errno on failure.
+// Knowingly differs: copies are written to a hidden temporary file beside the target and
+// renamed (or linked) into place, so that a crash or a full disk never leaves half a file.
+// A file with no write permission bit is read-only, for root too. Each sets errno on failure.
 #pragma once
 
 #include "win/types.h"
 
+#include <string>
+
+// Moves a file; never replaces an existing one, even against a race. Within one file system
+// a rename; across file systems a copy linked into place, then the source removed. On any
+// failure the source is intact and nothing partial is left in the destination.
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
+
+// Copies a regular file with its modification time and permission bits. With
+// `failIfExists` FALSE an existing target is replaced, unless it is read-only; a failed copy
+// leaves the target as it was.
+BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
+
+// Deletes a file; a read-only file or a folder is refused.
+BOOL DeleteFileA(LPCSTR fileName);
+
+// True only for an existing file (or a link to one), not for a folder.
+bool FileExists(const std::string &fileName);

@@ -1,0 +1,351 @@
+#include "MainFormFixture.h"
+#include "vcl/Buttons.h"
+#include "vcl/FileCtrl.h"
+#include "win/files.h"
+#include "win/winuser.h"
+
+#include <QStringList>
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Files = std::map<std::string, std::string>; // name -> content; "<dir>" for a folder
+
+const char *const kDir = "<dir>";
+
+const QString kAskBackup = QStringLiteral("セーブデータ・設定データをバックアップしますか？");
+const QString kAskReplace = QStringLiteral(
+    "既存のバックアップを置き換えますか？\r\n(「いいえ」の場合は、バックアップされません。)");
+const QString kNoBackup = QStringLiteral("バックアップされていません。");
+const QString kAskRestore = QStringLiteral("セーブデータ・設定データをリストアしますか？");
+const QString kAskDelete = QStringLiteral("古いバックアップを削除しますか？");
+const QString kNothingBackedUp =
+    QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。");
+const QString kNothingRestored =
+    QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。");
+
+RecordedBox Question(const QString &text, UINT icon = MB_ICONQUESTION)
+{
+    return {text, QStringLiteral("確認"), MB_YESNO | icon};
+}
+RecordedBox Info(const QString &text)
+{
+    return {text, QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION};
+}
+RecordedBox Warning(const QString &text)
+{
+    return {text, QStringLiteral("警告"), MB_OK | MB_ICONWARNING};
+}
+RecordedBox BackedUp(const char *entries)
+{
+    return Info(QString::fromUtf8(entries) + QStringLiteral("をバックアップしました。"));
+}
+RecordedBox Restored(const char *entries)
+{
+    return Info(QString::fromUtf8(entries) + QStringLiteral("をリストアしました。"));
+}
+
+class SaveData : public MainFormFixture
+{
+protected:
+    void StartOn(const Files &files)
+    {
+        for (const auto &[name, content] : files) {
+            if (content == kDir)
+                fs::create_directory(sr2.File(name));
+            else
+                sr2.Write(name, content);
+        }
+        WriteIni("[Config]\r\nSr2Dir=" + sr2.Path() + "\r\n");
+        Start();
+    }
+
+    Files FolderNow() const
+    {
+        Files files;
+        for (const auto &entry : fs::directory_iterator(sr2.Path())) {
+            const std::string name = entry.path().filename().string();
+            files[name] = entry.is_directory() ? kDir : sr2.Read(name);
+        }
+        return files;
+    }
+
+    void ExpectBoxes(const std::vector<RecordedBox> &expected) const
+    {
+        ASSERT_EQ(boxes.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(boxes[i].text, expected[i].text) << i;
+            EXPECT_EQ(boxes[i].caption, expected[i].caption) << i;
+            EXPECT_EQ(boxes[i].flags, expected[i].flags) << i;
+        }
+    }
+
+    TempDir sr2;
+};
+
+struct Scenario
+{
+    const char *name;
+    bool restore;
+    Files before;
+    std::deque<int> answers;
+    std::vector<RecordedBox> boxes;
+    Files after;
+    bool backedUp;
+};
+
+void PrintTo(const Scenario &s, std::ostream *os)
+{
+    *os << s.name;
+}
+
+class SaveDataScenario : public SaveData, public testing::WithParamInterface<Scenario>
+{
+};
+
+TEST_P(SaveDataScenario, AsksCopiesAndReportsInOrder)
+{
+    const Scenario &s = GetParam();
+    StartOn(s.before);
+    answers = s.answers;
+    if (s.restore)
+        form->btnRestore->click();
+    else
+        form->btnBackup->click();
+    ExpectBoxes(s.boxes);
+    EXPECT_EQ(FolderNow(), s.after);
+    EXPECT_EQ(form->FBackedUp, s.backedUp);
+    EXPECT_TRUE(answers.empty());
+}
+
+const Files kGame = {{"SR2.CFG", "cfg"}, {"SR2_SAVE.DAT", "save"}, {"SG_RALLY2CAR", "car"}};
+const Files kGameAndBackups = {{"SR2.CFG", "cfg"},
+                               {"SR2_SAVE.DAT", "save"},
+                               {"SG_RALLY2CAR", "car"},
+                               {"SR2.CFG.BAK.MOKRN", "cfg"},
+                               {"SR2_SAVE.DAT.BAK.MOKRN", "save"},
+                               {"SG_RALLY2CAR.BAK.MOKRN", "car"}};
+const Files kOldGameNewBackups = {{"SR2.CFG", "old cfg"},
+                                  {"SR2_SAVE.DAT", "old save"},
+                                  {"SG_RALLY2CAR", "old car"},
+                                  {"SR2.CFG.BAK.MOKRN", "cfg"},
+                                  {"SR2_SAVE.DAT.BAK.MOKRN", "save"},
+                                  {"SG_RALLY2CAR.BAK.MOKRN", "car"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SaveDataScenario,
+    testing::Values(
+        Scenario{"backup_all_three",
+                 false,
+                 kGame,
+                 {IDYES},
+                 {Question(kAskBackup), BackedUp("[ SR2.CFG ][ SR2_SAVE.DAT ][ SG_RALLY2CAR ]")},
+                 kGameAndBackups,
+                 true},
+        Scenario{"backup_of_an_empty_folder_warns",
+                 false,
+                 {},
+                 {IDYES},
+                 {Question(kAskBackup), Warning(kNothingBackedUp)},
+                 {},
+                 false},
+        Scenario{"backup_without_cfg",
+                 false,
+                 {{"SR2_SAVE.DAT", "save"}, {"SG_RALLY2CAR", "car"}},
+                 {IDYES},
+                 {Question(kAskBackup), BackedUp("[ SR2_SAVE.DAT ][ SG_RALLY2CAR ]")},
+                 {{"SR2_SAVE.DAT", "save"},
+                  {"SG_RALLY2CAR", "car"},
+                  {"SR2_SAVE.DAT.BAK.MOKRN", "save"},
+                  {"SG_RALLY2CAR.BAK.MOKRN", "car"}},
+                 true},
+        Scenario{"backup_answered_no", false, kGame, {IDNO}, {Question(kAskBackup)}, kGame, false},
+        Scenario{"backup_keeps_the_old_one_on_no",
+                 false,
+                 {{"SR2.CFG", "new"}, {"SR2.CFG.BAK.MOKRN", "old"}},
+                 {IDYES, IDNO},
+                 {Question(kAskBackup), Question(kAskReplace, MB_ICONWARNING)},
+                 {{"SR2.CFG", "new"}, {"SR2.CFG.BAK.MOKRN", "old"}},
+                 false},
+        Scenario{
+            "backup_replaces_on_yes",
+            false,
+            {{"SR2.CFG", "new"}, {"SR2.CFG.BAK.MOKRN", "old"}, {"SR2_SAVE.DAT.BAK.MOKRN", "old"}},
+            {IDYES, IDYES},
+            {Question(kAskBackup), Question(kAskReplace, MB_ICONWARNING), BackedUp("[ SR2.CFG ]")},
+            {{"SR2.CFG", "new"}, {"SR2.CFG.BAK.MOKRN", "new"}, {"SR2_SAVE.DAT.BAK.MOKRN", "old"}},
+            true},
+        Scenario{"backup_replaces_other_backups_without_asking",
+                 false,
+                 {{"SR2_SAVE.DAT", "new"}, {"SR2_SAVE.DAT.BAK.MOKRN", "old"}},
+                 {IDYES},
+                 {Question(kAskBackup), BackedUp("[ SR2_SAVE.DAT ]")},
+                 {{"SR2_SAVE.DAT", "new"}, {"SR2_SAVE.DAT.BAK.MOKRN", "new"}},
+                 true},
+        Scenario{"backup_beside_a_folder_named_like_the_backup",
+                 false,
+                 {{"SR2.CFG", "cfg"}, {"SR2.CFG.BAK.MOKRN", kDir}, {"SG_RALLY2CAR", "car"}},
+                 {IDYES},
+                 {Question(kAskBackup), BackedUp("[ SG_RALLY2CAR ]")},
+                 {{"SR2.CFG", "cfg"},
+                  {"SR2.CFG.BAK.MOKRN", kDir},
+                  {"SG_RALLY2CAR", "car"},
+                  {"SG_RALLY2CAR.BAK.MOKRN", "car"}},
+                 true},
+        Scenario{"restore_without_cfg_backup",
+                 true,
+                 {{"SR2_SAVE.DAT.BAK.MOKRN", "save"}, {"SG_RALLY2CAR.BAK.MOKRN", "car"}},
+                 {},
+                 {Info(kNoBackup)},
+                 {{"SR2_SAVE.DAT.BAK.MOKRN", "save"}, {"SG_RALLY2CAR.BAK.MOKRN", "car"}},
+                 false},
+        Scenario{"restore_all_and_delete",
+                 true,
+                 kOldGameNewBackups,
+                 {IDYES, IDYES},
+                 {Question(kAskRestore), Restored("[ SR2.CFG ][ SR2_SAVE.DAT ][ SG_RALLY2CAR ]"),
+                  Question(kAskDelete)},
+                 kGame,
+                 true},
+        Scenario{
+            "restore_without_save_backup_deletes_only_what_came_back",
+            true,
+            {{"SR2.CFG", "old"},
+             {"SR2_SAVE.DAT", "old"},
+             {"SR2.CFG.BAK.MOKRN", "cfg"},
+             {"SG_RALLY2CAR.BAK.MOKRN", "car"}},
+            {IDYES, IDYES},
+            {Question(kAskRestore), Restored("[ SR2.CFG ][ SG_RALLY2CAR ]"), Question(kAskDelete)},
+            {{"SR2.CFG", "cfg"}, {"SR2_SAVE.DAT", "old"}, {"SG_RALLY2CAR", "car"}},
+            true},
+        Scenario{"restore_keeping_the_backups",
+                 true,
+                 kOldGameNewBackups,
+                 {IDYES, IDNO},
+                 {Question(kAskRestore), Restored("[ SR2.CFG ][ SR2_SAVE.DAT ][ SG_RALLY2CAR ]"),
+                  Question(kAskDelete)},
+                 kGameAndBackups,
+                 true},
+        Scenario{"restore_answered_no",
+                 true,
+                 kOldGameNewBackups,
+                 {IDNO},
+                 {Question(kAskRestore)},
+                 kOldGameNewBackups,
+                 false},
+        Scenario{"restore_in_which_every_copy_fails_warns_and_asks_nothing_more",
+                 true,
+                 {{"SR2.CFG", kDir}, {"SR2.CFG.BAK.MOKRN", "cfg"}},
+                 {IDYES},
+                 {Question(kAskRestore), Warning(kNothingRestored)},
+                 {{"SR2.CFG", kDir}, {"SR2.CFG.BAK.MOKRN", "cfg"}},
+                 false}),
+    [](const auto &param) { return std::string(param.param.name); });
+
+TEST_F(SaveData, ReadOnlyGameFileIsNotRestoredAndItsBackupStays)
+{
+    StartOn(kOldGameNewBackups);
+    fs::permissions(sr2.File("SR2.CFG"), fs::perms::owner_read);
+    answers = {IDYES, IDYES};
+    form->btnRestoreClick(nullptr);
+    ExpectBoxes({Question(kAskRestore), Restored("[ SR2_SAVE.DAT ][ SG_RALLY2CAR ]"),
+                 Question(kAskDelete)});
+    EXPECT_EQ(FolderNow(), (Files{{"SR2.CFG", "old cfg"},
+                                  {"SR2_SAVE.DAT", "save"},
+                                  {"SG_RALLY2CAR", "car"},
+                                  {"SR2.CFG.BAK.MOKRN", "cfg"}}));
+}
+
+TEST_F(SaveData, GameFileThatVanishesAfterTheQuestionIsLeftOut)
+{
+    StartOn(kGame);
+    answers = {IDYES};
+    onBox = [&](const RecordedBox &) { fs::remove(sr2.File("SR2_SAVE.DAT")); };
+    form->btnBackupClick(nullptr);
+    EXPECT_EQ(boxes.back().text,
+              QStringLiteral("[ SR2.CFG ][ SG_RALLY2CAR ]をバックアップしました。"));
+}
+
+TEST_F(SaveData, DiskThatFillsDuringTheCopyLeavesTheOldBackupWhole)
+{
+    StartOn({{"SR2.CFG", std::string(100000, 'n')}, {"SR2.CFG.BAK.MOKRN", "old"}});
+    files::Faults().failAfterBytes = 5000;
+    answers = {IDYES, IDYES};
+    form->btnBackupClick(nullptr);
+    files::Faults() = {};
+    EXPECT_EQ(boxes.back().text, kNothingBackedUp);
+    EXPECT_EQ(FolderNow(),
+              (Files{{"SR2.CFG", std::string(100000, 'n')}, {"SR2.CFG.BAK.MOKRN", "old"}}));
+    EXPECT_FALSE(form->FBackedUp);
+}
+
+TEST_F(SaveData, FolderDeletedByAnotherProgramFailsEveryCopyWithoutACrash)
+{
+    StartOn(kGame);
+    fs::remove_all(sr2.Path());
+    answers = {IDYES};
+    form->btnBackupClick(nullptr);
+    form->btnRestoreClick(nullptr);
+    ExpectBoxes({Question(kAskBackup), Warning(kNothingBackedUp), Info(kNoBackup)});
+}
+
+TEST_F(SaveData, CommandsActOnTheFolderTheLeftListShows)
+{
+    StartOn({});
+    TempDir other;
+    other.Write("SR2.CFG", "cfg");
+    form->FileListBox1->SetDirectory(other.Path());
+    answers = {IDYES};
+    form->mFileBackup->trigger();
+    EXPECT_EQ(other.Read("SR2.CFG.BAK.MOKRN"), "cfg");
+}
+
+// The exit reminder after a real Import, with and without a backup or restore.
+class ExitReminder : public SaveData
+{
+protected:
+    void ImportOneReplay()
+    {
+        tmp.Write("r.sr2", "replay");
+        form->FileListBox2->SetDirectory(tmp.Path());
+        form->FileListBox2->SetItemIndex(0);
+        form->FileListBox2->SetSelected(0, true);
+        form->btnImportClick(nullptr);
+        ASSERT_TRUE(form->FImported);
+    }
+    TempDir tmp;
+};
+
+TEST_F(ExitReminder, ImportThenCloseAsks)
+{
+    StartOn(kGame);
+    form->show();
+    ImportOneReplay();
+    answers = {IDNO};
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    answers = {IDYES};
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(ExitReminder, NoQuestionAfterABackupOrRestoreBeforeOrAfterTheImport)
+{
+    StartOn(kGameAndBackups);
+    form->show();
+    answers = {IDYES, IDYES};
+    form->btnBackupClick(nullptr);
+    ImportOneReplay();
+    answers = {IDYES, IDNO};
+    form->btnRestoreClick(nullptr);
+    const size_t before = boxes.size();
+    form->close();
+    EXPECT_EQ(boxes.size(), before);
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
