@@ -4,15 +4,17 @@
 # must hold the window position and that folder for both lists.
 set -euo pipefail
 program=$1
-tools=$2
+. "$2/xvfb-lib.sh"
 
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-cp "$program" "$folder/mokeran"
+e2e_prepare "$program"
+folder=$TEST_FOLDER
 printf 'replay one' >"$folder/a.sr2"
 printf 'replay two' >"$folder/B.SR2"
 
-(cd / && "$tools/xvfb-session.sh" "$folder/mokeran")
+cd / # the lists must default to the executable's folder, not the working one
+e2e_start
+keys_to "$MAIN_WINDOW" ctrl+x
+wait "$PROGRAM_PID"
 
 expected=$(printf '[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=%s\r\nTmpDir=%s\r\n' \
     "$folder" "$folder")

@@ -7,10 +7,9 @@ set -euo pipefail
 program=$1
 . "$2/xvfb-lib.sh"
 
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"; kill $XVFB_PID 2>/dev/null || true' EXIT
+e2e_prepare "$program"
+folder=$TEST_FOLDER
 mkdir "$folder/sr2" "$folder/tmp"
-cp "$program" "$folder/mokeran"
 printf '[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=%s\r\nTmpDir=%s\r\n' \
     "$folder/sr2" "$folder/tmp" >"$folder/mokeran.ini"
 # A replay: a five-byte mark, then zeros to the header's full length.
@@ -20,20 +19,16 @@ replay 'new a' "$folder/tmp/a.sr2"
 replay 'new b' "$folder/tmp/b.sr2"
 replay 'old b' "$folder/sr2/b.sr2"
 
-xvfb_start
-"$folder/mokeran" &
-program_pid=$!
-main=$(wait_window 'もけらん')
-
-keys_to "$main" Tab Home shift+End ctrl+i
+e2e_start
+keys_to "$MAIN_WINDOW" Tab Home shift+End ctrl+i
 warning=$(wait_window '警告')
 keys_to "$warning" Return
 wait_window_gone '警告'
 
-keys_to "$main" ctrl+x
+keys_to "$MAIN_WINDOW" ctrl+x
 reminder=$(wait_window '警告')
 keys_to "$reminder" Return
-wait "$program_pid"
+wait "$PROGRAM_PID"
 
 fail() { echo "$*" >&2; exit 1; }
 [ "$(mark "$folder/sr2/a.sr2")" = 'new a' ] || fail "a.sr2 was not imported"

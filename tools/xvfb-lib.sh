@@ -1,12 +1,20 @@
 # Sourced helpers to run the program on a private Xvfb display and drive it from the keyboard.
 
+XVFB_PID=""
+TEST_FOLDER=""
+cleanup() {
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+    [ -n "$TEST_FOLDER" ] && rm -rf "$TEST_FOLDER"
+    return 0
+}
+trap cleanup EXIT
+
 # Starts Xvfb on a free display and exports DISPLAY; stopped when the shell exits.
 xvfb_start() {
     local display_file
     display_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     XVFB_PID=$!
-    trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
     for _ in $(seq 100); do
         [ -s "$display_file" ] && break
         sleep 0.1
@@ -46,4 +54,19 @@ keys_to() {
     shift
     xdotool windowfocus --sync "$window"
     xdotool key --clearmodifiers "$@"
+}
+
+# For the end-to-end tests: a fresh TEST_FOLDER (removed at exit) holding a copy of the
+# program $1 as mokeran, beside which it keeps its settings.
+e2e_prepare() {
+    TEST_FOLDER=$(mktemp -d)
+    cp "$1" "$TEST_FOLDER/mokeran"
+}
+
+# Starts that copy on a new Xvfb display; sets PROGRAM_PID and MAIN_WINDOW.
+e2e_start() {
+    xvfb_start
+    "$TEST_FOLDER/mokeran" &
+    PROGRAM_PID=$!
+    MAIN_WINDOW=$(wait_window 'もけらん')
 }
