@@ -1,6 +1,7 @@
 // The main window TForm1 (the start-up routine is in mokeran.cpp).
 #include "main.h"
 
+#include "FolderDialog.h"
 #include "about.h"
 #include "replay.h"
 #include "vcl/Buttons.h"
@@ -71,6 +72,7 @@ TForm1::TForm1(QWidget *owner)
     CreateDetailPanels();
     CreateFolderPanel();
     CreateMenu();
+    FolderDialog1 = new TFolderDialog(this);
     BindEvents();
 
     RunHandler([this] { FormCreate(this); });
@@ -183,6 +185,8 @@ void TForm1::BindEvents()
     BindHandler(mFileBackup, &QAction::triggered, this, &TForm1::btnBackupClick);
     BindHandler(btnRestore, &QAbstractButton::clicked, this, &TForm1::btnRestoreClick);
     BindHandler(mFileRestore, &QAction::triggered, this, &TForm1::btnRestoreClick);
+    BindHandler(mFileSr2Folder, &QAction::triggered, this, &TForm1::mFileSr2FolderClick);
+    BindHandler(mFileTmpFolder, &QAction::triggered, this, &TForm1::mFileTmpFolderClick);
     BindHandler(mFileAbout, &QAction::triggered, this, &TForm1::mFileAboutClick);
     BindHandler(mFileExit, &QAction::triggered, this, &TForm1::mFileExitClick);
 }
@@ -360,6 +364,26 @@ void TForm1::btnRestoreClick(TObject *)
         if (restored[i])
             DeleteFileA((folder + kSaveFiles[i].backup).c_str());
     }
+}
+
+void TForm1::mFileSr2FolderClick(TObject *)
+{
+    ChooseFolder("セガラリー２フォルダの選択", FileListBox1, Label27);
+}
+
+void TForm1::mFileTmpFolderClick(TObject *)
+{
+    ChooseFolder("一時フォルダの選択", FileListBox2, Label28);
+}
+
+void TForm1::ChooseFolder(const char *title, TFileListBox *list, QLabel *label)
+{
+    FolderDialog1->Title = title;
+    FolderDialog1->Folder = list->Directory();
+    if (!FolderDialog1->Execute())
+        return;
+    list->SetDirectory(FolderDialog1->Folder); // a folder it cannot enter ends the command here
+    SetCaption(label, DisplayText(FolderDialog1->Folder));
 }
 
 bool TForm1::Confirm(const QString &question, unsigned flags)

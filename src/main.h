@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class TBitBtn;
+class TFolderDialog;
 class TFileListBox;
 class TSpeedButton;
 enum class TReplaySide;
@@ -51,6 +52,8 @@ public:
     QFrame *Panel5; // folder panel
     QLabel *Label25, *Label26, *Label27, *Label28;
 
+    TFolderDialog *FolderDialog1;
+
     QMenuBar *MainMenu1;
     QMenu *mFile;
     QAction *mFileImport, *mFileExport, *mFileBackup, *mFileRestore, *mFileRefresh;
@@ -68,6 +71,8 @@ public:
     void btnRefreshClick(TObject *Sender);
     void btnBackupClick(TObject *Sender);
     void btnRestoreClick(TObject *Sender);
+    void mFileSr2FolderClick(TObject *Sender);
+    void mFileTmpFolderClick(TObject *Sender);
     void mFileAboutClick(TObject *Sender);
     void mFileExitClick(TObject *Sender);
 
@@ -105,6 +110,8 @@ private:
     void Transfer(const TFileListBox &source, const TFileListBox &destination,
                   const QString &failureWords, bool *moved);
     void RefreshLists();
+    // Lets the user choose the folder of `list` and shows it in `label`.
+    void ChooseFolder(const char *title, TFileListBox *list, QLabel *label);
     // Asks a Yes/No question; true for Yes.
     bool Confirm(const QString &question, unsigned flags);
 };

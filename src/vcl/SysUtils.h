@@ -23,6 +23,16 @@ public:
     int ErrorCode;
 };
 
+// A cast to a class that the object is not of.
+class EInvalidCast : public Exception
+{
+public:
+    EInvalidCast()
+        : Exception("無効なクラス型キャストです。")
+    {
+    }
+};
+
 // A settings file that cannot be written.
 class EIniFileException : public Exception
 {

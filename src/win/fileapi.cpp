@@ -104,6 +104,17 @@ BOOL DeleteFileA(LPCSTR fileName)
     return ::unlink(fileName) == 0 ? TRUE : FALSE;
 }
 
+DWORD GetFileAttributesA(LPCSTR fileName)
+{
+    struct stat st = {};
+    if (::stat(fileName, &st) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
+    if ((st.st_mode & 0222) == 0)
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+}
+
 bool FileExists(const std::string &fileName)
 {
     struct stat st = {};

@@ -21,5 +21,14 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // Deletes a file; a read-only file or a folder is refused.
 BOOL DeleteFileA(LPCSTR fileName);
 
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+// The attribute word of a file or folder: directory, read-only (no write permission bit) or
+// normal; INVALID_FILE_ATTRIBUTES when there is nothing at `fileName`.
+DWORD GetFileAttributesA(LPCSTR fileName);
+
 // True only for an existing file (or a link to one), not for a folder.
 bool FileExists(const std::string &fileName);

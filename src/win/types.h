@@ -12,3 +12,16 @@ using LPSTR = char *;
 
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
+
+using ULONG = unsigned long;
+using HRESULT = long;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+
+// A window handle: opaque; the platform layer maps it to its own window objects.
+struct HWND__;
+using HWND = HWND__ *;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005L - 0x100000000L);
