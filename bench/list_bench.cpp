@@ -5,7 +5,6 @@
 //   build/bench/list_bench [--benchmark_filter=...]
 #include "vcl/FileCtrl.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -20,7 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<int, std::string> folders;
+// Removed when the program ends.
+struct Folders : std::map<int, std::string>
+{
+    ~Folders()
+    {
+        for (const auto &[files, folder] : *this)
+            fs::remove_all(folder);
+    }
+} folders;
 
 // One folder per size, made once: replays, plus a few names the list must leave out.
 const std::string &Folder(int files)
@@ -99,16 +106,3 @@ BENCHMARK(BM_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMil
 BENCHMARK(BM_FileListBox)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto &[files, folder] : folders)
-        fs::remove_all(folder);
-    return 0;
-}

@@ -7,7 +7,6 @@
 #include "vcl/FileCtrl.h"
 #include "win/module.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
@@ -118,14 +117,3 @@ BENCHMARK(BM_RenameLoop)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickShowsHeader)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
