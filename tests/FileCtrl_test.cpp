@@ -1,3 +1,4 @@
+#include "ListInput.h"
 #include "TempDir.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/SysUtils.h"
@@ -95,8 +96,7 @@ protected:
 
     void ClickItem(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect rect = list.visualRect(list.model()->index(row, 0));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+        ::ClickItem(&list, row, modifiers);
     }
 
     TempDir dir;

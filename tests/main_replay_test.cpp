@@ -1,3 +1,4 @@
+#include "ListInput.h"
 #include "MainFormFixture.h"
 #include "ReplayFixture.h"
 #include "vcl/Buttons.h"
@@ -21,12 +22,6 @@ protected:
         WriteIni("[Config]\r\nSr2Dir=" + sr2.Path() + "\r\nTmpDir=" + tmp.Path() + "\r\n");
         Start();
         form->show();
-    }
-
-    static void ClickItem(TFileListBox *list, int row, Qt::KeyboardModifiers modifiers = {})
-    {
-        const QRect rect = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
 
     // The five value labels: driver, car, time, mode, second line.

@@ -1,3 +1,4 @@
+#include "ListInput.h"
 #include "MainFormFixture.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
@@ -36,12 +37,6 @@ protected:
         EXPECT_EQ(form->mFileImport->isEnabled(), import);
         EXPECT_EQ(form->btnExport->isEnabled(), exportOn);
         EXPECT_EQ(form->mFileExport->isEnabled(), exportOn);
-    }
-
-    static void ClickItem(TFileListBox *list, int row)
-    {
-        const QRect rect = list->visualRect(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     TempDir sr2;
