@@ -6,6 +6,10 @@
 // event is connected to its handler through RunHandler, so an error that escapes a handler
 // reaches the default error report and the program goes on. Files are touched only through
 // the Windows-operation stand-ins of win/ and the classes of vcl/.
+//
+// The implementation is split by job: main.cpp (start-up, closing, settings), main_layout.cpp
+// (controls, menu, bindings), main_replays.cpp (panels, Import, Export, Refresh),
+// main_savedata.cpp (Backup, Restore) and main_folders.cpp (the folder commands).
 #pragma once
 
 #include "vcl/Forms.h"

@@ -1,0 +1,25 @@
+// The main window's folder commands: choosing the SR2 folder or the temporary folder.
+#include "FolderDialog.h"
+#include "main.h"
+#include "vcl/FileCtrl.h"
+#include "vcl/StdCtrls.h"
+
+void TForm1::mFileSr2FolderClick(TObject *)
+{
+    ChooseFolder("セガラリー２フォルダの選択", FileListBox1, Label27);
+}
+
+void TForm1::mFileTmpFolderClick(TObject *)
+{
+    ChooseFolder("一時フォルダの選択", FileListBox2, Label28);
+}
+
+void TForm1::ChooseFolder(const char *title, TFileListBox *list, QLabel *label)
+{
+    FolderDialog1->Title = title;
+    FolderDialog1->Folder = list->Directory();
+    if (!FolderDialog1->Execute())
+        return;
+    list->SetDirectory(FolderDialog1->Folder); // a folder it cannot enter ends the command here
+    SetCaption(label, DisplayText(FolderDialog1->Folder));
+}

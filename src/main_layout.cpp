@@ -1,0 +1,170 @@
+// Builds the main window TForm1: its controls at their places, the menu and the bindings of
+// every event to its handler.
+#include "FolderDialog.h"
+#include "main.h"
+#include "vcl/Buttons.h"
+#include "vcl/FileCtrl.h"
+#include "vcl/StdCtrls.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QString kWindowFont = QStringLiteral("ＭＳ Ｐゴシック");
+
+TSpeedButton *NewToolButton(QWidget *parent, int top, const QString &caption,
+                            const QString &picture, int numGlyphs)
+{
+    auto *button = new TSpeedButton(parent);
+    button->setGeometry(224, top, 89, 57);
+    button->setText(caption);
+    button->SetGlyph(QImage(picture), numGlyphs);
+    return button;
+}
+
+QAction *NewMenuItem(QMenu *menu, const QString &caption, QKeyCombination shortcut)
+{
+    QAction *item = menu->addAction(caption);
+    item->setShortcut(shortcut);
+    return item;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *owner)
+    : TForm(owner)
+{
+    setWindowTitle(QStringLiteral("もけらん"));
+    setWindowIcon(QIcon(QStringLiteral(":/mokeran.xpm")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(MakeFont(kWindowFont, 12));
+    SetFixedClientSize(538, 434);
+
+    CreateLists();
+    CreateToolButtons();
+    CreateDetailPanels();
+    CreateFolderPanel();
+    CreateMenu();
+    FolderDialog1 = new TFolderDialog(this);
+    BindEvents();
+
+    RunHandler([this] { FormCreate(this); });
+}
+
+void TForm1::CreateLists()
+{
+    Label14 = NewLabel(Client(), 8, 8, QStringLiteral("SR2フォルダ"));
+    Label15 = NewLabel(Client(), 320, 8, QStringLiteral("一時フォルダ"));
+    FileListBox1 = new TFileListBox("*.sr2", Client());
+    FileListBox2 = new TFileListBox("*.sr2", Client());
+    for (TFileListBox *list : {FileListBox1, FileListBox2}) {
+        list->setFont(MakeFont(kWindowFont, 13));
+        list->SetItemHeight(13);
+    }
+    FileListBox1->setGeometry(8, 24, 209, 217);
+    FileListBox2->setGeometry(320, 24, 209, 217);
+}
+
+void TForm1::CreateToolButtons()
+{
+    btnImport = NewToolButton(Client(), 24, QStringLiteral("インポート(&I)"),
+                              QStringLiteral(":/import.xpm"), 2);
+    btnExport = NewToolButton(Client(), 88, QStringLiteral("エクスポート(&E)"),
+                              QStringLiteral(":/export.xpm"), 2);
+    btnBackup = NewToolButton(Client(), 152, QStringLiteral("バックアップ(&B)"),
+                              QStringLiteral(":/backup.xpm"), 1);
+    btnRestore = NewToolButton(Client(), 216, QStringLiteral("リストア(&R)"),
+                               QStringLiteral(":/restore.xpm"), 1);
+    btnRefresh = NewToolButton(Client(), 280, QStringLiteral("リフレッシュ(&F)"),
+                               QStringLiteral(":/refresh.xpm"), 1);
+    // Alt+F belongs to the File menu, which takes the shared access key first.
+    btnRefresh->setShortcut(QKeySequence());
+
+    btnExit = new TBitBtn(Client());
+    btnExit->setText(QStringLiteral("終了(&X)"));
+    btnExit->setGeometry(440, 396, 89, 34);
+    setTabOrder(FileListBox1, FileListBox2);
+    setTabOrder(FileListBox2, btnExit);
+}
+
+void TForm1::CreateDetailPanels()
+{
+    Panel3 = NewPanel(Client(), {8, 248, 209, 89}, TPanelBevel::Lowered);
+    Panel2 = NewPanel(Client(), {320, 248, 209, 89}, TPanelBevel::Lowered);
+
+    const QString titles[] = {QStringLiteral("DRIVER"), QStringLiteral("CAR"),
+                              QStringLiteral("TIME"), QStringLiteral("COURSE")};
+    QLabel **leftTitles[] = {&Label1, &Label2, &Label3, &Label19};
+    QLabel **rightTitles[] = {&Label7, &Label8, &Label9, &Label22};
+    QLabel **leftValues[] = {&Label4, &Label5, &Label6, &Label20, &Label21};
+    QLabel **rightValues[] = {&Label10, &Label11, &Label12, &Label23, &Label24};
+    for (int row = 0; row < 5; ++row) {
+        const int top = 8 + 16 * row;
+        if (row < 4) {
+            *leftTitles[row] = NewLabel(Panel3, 8, top, titles[row]);
+            *rightTitles[row] = NewLabel(Panel2, 8, top, titles[row]);
+        }
+        *leftValues[row] = NewLabel(Panel3, 72, top, QStringLiteral("Label"));
+        *rightValues[row] = NewLabel(Panel2, 72, top, QStringLiteral("Label"));
+    }
+}
+
+void TForm1::CreateFolderPanel()
+{
+    Panel5 = NewPanel(Client(), {8, 344, 521, 45}, TPanelBevel::Lowered);
+    Label25 = NewLabel(Panel5, 8, 8, QStringLiteral("SR2フォルダ"));
+    Label26 = NewLabel(Panel5, 8, 24, QStringLiteral("一時フォルダ"));
+    Label27 = NewLabel(Panel5, 92, 8, QStringLiteral("SR2フォルダ"));
+    Label28 = NewLabel(Panel5, 92, 24, QStringLiteral("一時フォルダ"));
+}
+
+void TForm1::CreateMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setNativeMenuBar(false);
+    SetMenuBar(MainMenu1);
+
+    mFile = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
+    mFileImport = NewMenuItem(mFile, QStringLiteral("インポート(&I)"), Qt::CTRL | Qt::Key_I);
+    mFileExport = NewMenuItem(mFile, QStringLiteral("エクスポート(&E)"), Qt::CTRL | Qt::Key_E);
+    mFileBackup = NewMenuItem(mFile, QStringLiteral("バックアップ(&B)"), Qt::CTRL | Qt::Key_B);
+    mFileRestore = NewMenuItem(mFile, QStringLiteral("リストア(&R)"), Qt::CTRL | Qt::Key_R);
+    mFileRefresh = NewMenuItem(mFile, QStringLiteral("リフレッシュ(&F)"), Qt::CTRL | Qt::Key_F);
+    mFile->addSeparator();
+    mFileSr2Folder =
+        NewMenuItem(mFile, QStringLiteral("SR2 フォルダの指定(&S)..."), Qt::CTRL | Qt::Key_S);
+    mFileTmpFolder =
+        NewMenuItem(mFile, QStringLiteral("一時フォルダの指定(&T)..."), Qt::CTRL | Qt::Key_T);
+    mFile->addSeparator();
+    mFileExit = NewMenuItem(mFile, QStringLiteral("もけらん終了(&X)"), Qt::CTRL | Qt::Key_X);
+
+    mHelp = MainMenu1->addMenu(QStringLiteral("ヘルプ(&H)"));
+    mFileAbout = mHelp->addAction(QStringLiteral("もけらんについて(&A)..."));
+}
+
+void TForm1::BindEvents()
+{
+    OnCloseQuery = [this](TObject *Sender, bool &CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnClose = [this](TObject *Sender) { FormClose(Sender); };
+    BindHandler(FileListBox1, &TFileListBox::Click, this, &TForm1::FileListBox1Click);
+    BindHandler(FileListBox2, &TFileListBox::Click, this, &TForm1::FileListBox2Click);
+    BindHandler(btnImport, &QAbstractButton::clicked, this, &TForm1::btnImportClick);
+    BindHandler(mFileImport, &QAction::triggered, this, &TForm1::btnImportClick);
+    BindHandler(btnExport, &QAbstractButton::clicked, this, &TForm1::btnExportClick);
+    BindHandler(mFileExport, &QAction::triggered, this, &TForm1::btnExportClick);
+    BindHandler(btnRefresh, &QAbstractButton::clicked, this, &TForm1::btnRefreshClick);
+    BindHandler(mFileRefresh, &QAction::triggered, this, &TForm1::btnRefreshClick);
+    BindHandler(btnBackup, &QAbstractButton::clicked, this, &TForm1::btnBackupClick);
+    BindHandler(mFileBackup, &QAction::triggered, this, &TForm1::btnBackupClick);
+    BindHandler(btnRestore, &QAbstractButton::clicked, this, &TForm1::btnRestoreClick);
+    BindHandler(mFileRestore, &QAction::triggered, this, &TForm1::btnRestoreClick);
+    BindHandler(mFileSr2Folder, &QAction::triggered, this, &TForm1::mFileSr2FolderClick);
+    BindHandler(mFileTmpFolder, &QAction::triggered, this, &TForm1::mFileTmpFolderClick);
+    BindHandler(mFileAbout, &QAction::triggered, this, &TForm1::mFileAboutClick);
+    BindHandler(mFileExit, &QAction::triggered, this, &TForm1::mFileExitClick);
+}
