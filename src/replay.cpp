@@ -1,12 +1,11 @@
 #include "replay.h"
 
 #include "vcl/SysUtils.h"
+#include "win/files.h"
 
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <iconv.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,22 +25,12 @@ class ReplayFile
 public:
     explicit ReplayFile(const std::string &path)
         : FPath(path)
-        , FFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+        , FFd(files::OpenRegularFile(path))
     {
+        if (FFd < 0 && errno == EINVAL)
+            throw EInOutError(EINVAL, path, "通常のファイルではありません。");
         if (FFd < 0)
             throw EInOutError(errno, path);
-        struct stat st
-        {
-        };
-        if (::fstat(FFd, &st) != 0) {
-            const int error = errno;
-            ::close(FFd);
-            throw EInOutError(error, path);
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(FFd);
-            throw EInOutError(EINVAL, path, "通常のファイルではありません。");
-        }
     }
     ~ReplayFile() { ::close(FFd); }
     ReplayFile(const ReplayFile &) = delete;

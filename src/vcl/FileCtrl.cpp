@@ -39,9 +39,7 @@ bool IsRegularFile(int folderFd, const dirent &entry)
         return true;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
         return false;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::fstatat(folderFd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 

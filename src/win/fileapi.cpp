@@ -33,13 +33,13 @@ BOOL LinkThenUnlink(LPCSTR from, LPCSTR to)
 // Copies the regular file `from` to a temporary file in the folder of `to`.
 std::optional<std::string> CopyBeside(LPCSTR from, LPCSTR to)
 {
-    const int source = ::open(from, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0)
-        return std::nullopt;
+    const int source = files::OpenRegularFile(from);
     struct stat st = {};
-    if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(source);
-        errno = EINVAL;
+    if (source < 0 || ::fstat(source, &st) != 0) {
+        const int error = errno;
+        if (source >= 0)
+            ::close(source);
+        errno = error;
         return std::nullopt;
     }
     auto temp = files::CopyToTemporary(source, st, files::FolderOf(to));

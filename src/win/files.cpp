@@ -119,17 +119,26 @@ void SyncFolder(const std::string &folder)
     }
 }
 
-std::optional<std::string> ReadRegularFile(const std::string &path)
+int OpenRegularFile(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
+        return -1;
     struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EINVAL;
         ::close(fd);
-        errno = EINVAL;
-        return std::nullopt;
+        errno = error;
+        return -1;
     }
+    return fd;
+}
+
+std::optional<std::string> ReadRegularFile(const std::string &path)
+{
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return std::nullopt;
     std::string content;
     char buffer[65536];
     for (;;) {

@@ -11,6 +11,10 @@ struct stat;
 
 namespace files {
 
+// Opens a regular file (or a link to one) for reading, without blocking on a FIFO. Returns
+// the descriptor, or -1 with errno set: EINVAL for a folder, FIFO, device or socket.
+int OpenRegularFile(const std::string &path);
+
 // The whole content of a regular file; nothing for a missing file, a folder, a FIFO or a
 // device (opened without blocking, so a FIFO never hangs the caller). Sets errno on failure.
 std::optional<std::string> ReadRegularFile(const std::string &path);
