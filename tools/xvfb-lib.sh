@@ -15,18 +15,27 @@ xvfb_start() {
     display_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         [ -s "$display_file" ] && break
         sleep 0.1
     done
+    if [ ! -s "$display_file" ]; then
+        echo "Xvfb did not start." >&2
+        exit 1
+    fi
     export DISPLAY=":$(head -n 1 "$display_file")"
     rm -f "$display_file"
 }
 
-# Prints the id of the visible window titled exactly $1, waiting up to 20 s for it.
+# Prints the id of the visible window titled exactly $1, waiting up to 20 s for it; gives up
+# at once when the program (PROGRAM_PID, once started) has ended.
 wait_window() {
     local window
     for _ in $(seq 200); do
+        if [ -n "${PROGRAM_PID:-}" ] && ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            echo "The program ended before a window titled '$1' appeared." >&2
+            return 1
+        fi
         window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
         if [ -n "$window" ]; then
             echo "$window"

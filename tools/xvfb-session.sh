@@ -9,8 +9,8 @@ screenshot=${2:-}
 
 xvfb_start
 "$program" &
-program_pid=$!
-window=$(wait_window 'もけらん') || { kill "$program_pid"; exit 1; }
+PROGRAM_PID=$!
+window=$(wait_window 'もけらん') || { kill "$PROGRAM_PID"; exit 1; }
 
 if [ -n "$screenshot" ]; then
     xdotool windowfocus --sync "$window"
@@ -18,4 +18,4 @@ if [ -n "$screenshot" ]; then
     import -window "$window" "$screenshot"
 fi
 keys_to "$window" ctrl+x
-wait "$program_pid"
+wait "$PROGRAM_PID"
