@@ -22,12 +22,42 @@ constexpr TSaveFile kSaveFiles[] = {
     {"/SG_RALLY2CAR", "/SG_RALLY2CAR.BAK.MOKRN", "[ SG_RALLY2CAR ]"},
 };
 
+using TCopied = bool[std::size(kSaveFiles)];
+
+// Copies each file in order, game file to backup or back, replacing the target. Marks which
+// copies succeeded and returns the result list of their entries, run together.
+QString CopySaveFiles(const std::string &folder, bool toBackup, TCopied &copied)
+{
+    QString result;
+    for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
+        const std::string game = folder + kSaveFiles[i].game;
+        const std::string backup = folder + kSaveFiles[i].backup;
+        const std::string &from = toBackup ? game : backup;
+        const std::string &to = toBackup ? backup : game;
+        copied[i] = CopyFileA(from.c_str(), to.c_str(), FALSE);
+        if (copied[i])
+            result += QString::fromLatin1(kSaveFiles[i].entry);
+    }
+    return result;
+}
+
+// Shows the result list with `doneWords`; when nothing was copied, a warning instead, since
+// that is no backup or restore at all. True when something was copied.
+bool ReportCopies(const QString &result, const QString &doneWords, const QString &nothingText)
+{
+    if (result.isEmpty()) {
+        Application->MessageBox(nothingText, QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    Application->MessageBox(result + doneWords, QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
 } // namespace
 
 void TForm1::btnBackupClick(TObject *)
 {
     const std::string folder = FileListBox1->Directory();
-    QString result;
     if (!Confirm(QStringLiteral("セーブデータ・設定データをバックアップしますか？"),
                  MB_ICONQUESTION))
         return;
@@ -36,26 +66,17 @@ void TForm1::btnBackupClick(TObject *)
                                 "(「いいえ」の場合は、バックアップされません。)"),
                  MB_ICONWARNING))
         return;
-    for (const TSaveFile &file : kSaveFiles) {
-        if (CopyFileA((folder + file.game).c_str(), (folder + file.backup).c_str(), FALSE))
-            result += QString::fromLatin1(file.entry);
-    }
-    // Nothing copied is no backup: say so, and the exit reminder still stands.
-    if (result.isEmpty()) {
-        Application->MessageBox(
-            QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。"),
-            QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
-        return;
-    }
-    Application->MessageBox(result + QStringLiteral("をバックアップしました。"),
-                            QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION);
-    FBackedUp = true;
+    TCopied copied = {};
+    const QString result = CopySaveFiles(folder, true, copied);
+    if (ReportCopies(
+            result, QStringLiteral("をバックアップしました。"),
+            QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。")))
+        FBackedUp = true;
 }
 
 void TForm1::btnRestoreClick(TObject *)
 {
     const std::string folder = FileListBox1->Directory();
-    QString result;
     if (!FileExists(folder + kSaveFiles[0].backup)) {
         Application->MessageBox(QStringLiteral("バックアップされていません。"),
                                 QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION);
@@ -63,22 +84,11 @@ void TForm1::btnRestoreClick(TObject *)
     }
     if (!Confirm(QStringLiteral("セーブデータ・設定データをリストアしますか？"), MB_ICONQUESTION))
         return;
-    bool restored[std::size(kSaveFiles)] = {};
-    for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
-        const TSaveFile &file = kSaveFiles[i];
-        restored[i] =
-            CopyFileA((folder + file.backup).c_str(), (folder + file.game).c_str(), FALSE);
-        if (restored[i])
-            result += QString::fromLatin1(file.entry);
-    }
-    if (result.isEmpty()) {
-        Application->MessageBox(
-            QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。"),
-            QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
+    TCopied restored = {};
+    const QString result = CopySaveFiles(folder, false, restored);
+    if (!ReportCopies(result, QStringLiteral("をリストアしました。"),
+                      QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。")))
         return;
-    }
-    Application->MessageBox(result + QStringLiteral("をリストアしました。"), QStringLiteral("情報"),
-                            MB_OK | MB_ICONINFORMATION);
     FBackedUp = true;
     if (!Confirm(QStringLiteral("古いバックアップを削除しますか？"), MB_ICONQUESTION))
         return;
