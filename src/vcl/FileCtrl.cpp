@@ -1,17 +1,13 @@
 #include "vcl/FileCtrl.h"
 
 #include "vcl/SysUtils.h"
+#include "win/files.h"
 
 #include <QAbstractListModel>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
-#include <algorithm>
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <filesystem>
-#include <memory>
-#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -19,28 +15,6 @@ namespace {
 unsigned char Lower(unsigned char c)
 {
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
-
-bool LessIgnoringCase(const std::string &a, const std::string &b)
-{
-    const auto lowerLess = [](char x, char y) {
-        return Lower(static_cast<unsigned char>(x)) < Lower(static_cast<unsigned char>(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess))
-        return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess))
-        return false;
-    return a < b; // names that differ only in case keep a stable order
-}
-
-bool IsRegularFile(int folderFd, const dirent &entry)
-{
-    if (entry.d_type == DT_REG)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat st = {};
-    return ::fstatat(folderFd, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 // Every row has the same height, as in the form library's fixed-height list boxes.
@@ -124,22 +98,12 @@ std::string NormalizeFolder(const std::string &folder)
 
 std::vector<std::string> ReadFileNames(const std::string &folder, std::string_view mask)
 {
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
-    if (!dir)
+    auto names = files::ListFolder(folder, files::EntryKind::File, [mask](std::string_view name) {
+        return MatchesMask(name, mask);
+    });
+    if (!names)
         throw EInOutError(errno, folder);
-    const int fd = ::dirfd(dir.get());
-    std::vector<std::string> names;
-    errno = 0;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] != '.' && MatchesMask(entry->d_name, mask) &&
-            IsRegularFile(fd, *entry))
-            names.emplace_back(entry->d_name);
-        errno = 0;
-    }
-    if (errno != 0)
-        throw EInOutError(errno, folder);
-    std::sort(names.begin(), names.end(), LessIgnoringCase);
-    return names;
+    return std::move(*names);
 }
 
 TFileListBox::TFileListBox(std::string mask, QWidget *parent)

@@ -1,16 +1,13 @@
 #include "win/BrowseDialog.h"
 
+#include "win/files.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <dirent.h>
-#include <memory>
-#include <strings.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -25,32 +22,6 @@ QString Display(const std::string &bytes)
 std::string Join(const std::string &folder, const std::string &name)
 {
     return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The names of the visible subfolders of `folder`, sorted without regard to case; none when
-// it cannot be read (it may have vanished meanwhile).
-std::vector<std::string> SubfolderNames(const std::string &folder)
-{
-    std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
-    if (!dir)
-        return names;
-    while (const dirent *entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] == '.')
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st = {};
-            isFolder =
-                ::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (isFolder)
-            names.emplace_back(entry->d_name);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-        return ::strcasecmp(a.c_str(), b.c_str()) < 0;
-    });
-    return names;
 }
 
 std::vector<std::string> Components(const std::string &path)
@@ -154,8 +125,10 @@ void TBrowseDialog::LoadChildren(QStandardItem *item)
     item->setData(true, kLoadedRole);
     item->removeRows(0, item->rowCount());
     const std::string folder = item->data(kPathRole).toByteArray().toStdString();
-    const std::vector<std::string> names = SubfolderNames(folder);
-    for (const std::string &name : names)
+    // A folder that cannot be read (it may have vanished meanwhile) shows no children.
+    const auto names =
+        files::ListFolder(folder, files::EntryKind::Folder, [](std::string_view) { return true; });
+    for (const std::string &name : names.value_or(std::vector<std::string>()))
         AddFolder(item, Join(folder, name), Display(name));
 }
 

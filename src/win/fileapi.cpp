@@ -85,14 +85,10 @@ BOOL CopyThenRemove(LPCSTR from, LPCSTR to)
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
 {
     struct stat target = {};
-    if (::stat(newFileName, &target) == 0) {
-        if (failIfExists)
-            return Fail(EEXIST);
-        if (!S_ISREG(target.st_mode))
-            return Fail(EISDIR);
-        if ((target.st_mode & 0222) == 0)
-            return Fail(EACCES);
-    }
+    if (!files::MayReplace(newFileName, target))
+        return FALSE;
+    if (failIfExists && target.st_mode != 0)
+        return Fail(EEXIST);
     const auto temp = CopyBeside(existingFileName, newFileName);
     return temp ? PlaceCopy(*temp, newFileName, !failIfExists) : FALSE;
 }

@@ -1,9 +1,12 @@
 #include "win/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,7 +97,60 @@ private:
     bool FKept = false;
 };
 
+unsigned char Lower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+bool LessIgnoringCase(const std::string &a, const std::string &b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
+        const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b; // names that differ only in case keep a stable order
+}
+
+bool IsOfKind(int folderFd, const dirent &entry, EntryKind kind)
+{
+    const unsigned char wanted = kind == EntryKind::File ? DT_REG : DT_DIR;
+    if (entry.d_type == wanted)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st = {};
+    if (::fstatat(folderFd, entry.d_name, &st, 0) != 0)
+        return false;
+    return kind == EntryKind::File ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
+}
+
 } // namespace
+
+std::optional<std::vector<std::string>>
+ListFolder(const std::string &folder, EntryKind kind,
+           const std::function<bool(std::string_view name)> &accept)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir)
+        return std::nullopt;
+    const int fd = ::dirfd(dir.get());
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        if (entry->d_name[0] != '.' && accept(entry->d_name) && IsOfKind(fd, *entry, kind))
+            names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    if (errno != 0)
+        return std::nullopt;
+    std::sort(names.begin(), names.end(), LessIgnoringCase);
+    return names;
+}
 
 FaultInjection &Faults()
 {
@@ -165,6 +221,20 @@ bool IsReadOnly(const std::string &path)
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
+bool MayReplace(const std::string &path, struct stat &existing)
+{
+    existing = {};
+    if (::stat(path.c_str(), &existing) != 0) {
+        existing = {};
+        return true;
+    }
+    if (!S_ISREG(existing.st_mode))
+        return Fail(EISDIR);
+    if ((existing.st_mode & 0222) == 0)
+        return Fail(EACCES);
+    return true;
+}
+
 bool WriteFileAtomically(const std::string &path, const std::string &content)
 {
     std::string target = path;
@@ -173,15 +243,13 @@ bool WriteFileAtomically(const std::string &path, const std::string &content)
         target = resolved;
 
     struct stat st = {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode))
-        return Fail(EISDIR);
-    if (exists && (st.st_mode & 0222) == 0)
-        return Fail(EACCES);
+    if (!MayReplace(target, st))
+        return false;
 
     TempFile temp(target + ".XXXXXX");
     if (!temp.IsOpen() || !temp.Write(content.data(), content.size()) ||
-        !temp.Finish(exists ? &st : nullptr) || ::rename(temp.Path().c_str(), target.c_str()) != 0)
+        !temp.Finish(st.st_mode ? &st : nullptr) ||
+        ::rename(temp.Path().c_str(), target.c_str()) != 0)
         return false;
     temp.Keep();
     SyncFolder(FolderOf(target));

@@ -3,9 +3,12 @@
 // every user, root included, as a file with the read-only attribute does on Windows.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 struct stat;
 
@@ -25,6 +28,11 @@ bool IsReadOnly(const std::string &path);
 // The folder part of a path ("." for a bare name, "/" for the root).
 std::string FolderOf(const std::string &path);
 
+// Whether a new file may take the place of `path`: true when nothing is there (`existing`
+// then has st_mode 0) or a writable regular file is (its status in `existing`); false, errno
+// set, for a folder or other non-regular file (EISDIR) or a read-only file (EACCES).
+bool MayReplace(const std::string &path, struct stat &existing);
+
 // Replaces the file at `path` with `content` all at once: a temporary file beside it is
 // written, flushed and renamed over it, keeping an existing file's permission bits. A crash
 // leaves either the old file or the new one. Fails (false, errno set) on a read-only or
@@ -36,6 +44,19 @@ bool WriteFileAtomically(const std::string &path, const std::string &content);
 // flushed to disk. Returns its path; on failure nothing is left behind and errno is set.
 std::optional<std::string> CopyToTemporary(int sourceFd, const struct stat &source,
                                            const std::string &folder);
+
+enum class EntryKind
+{
+    File,
+    Folder
+};
+
+// The names in `folder` of the regular files (or of the folders), links followed, that
+// `accept` takes; dot-names (hidden) left out; sorted without regard to ASCII case. Nothing,
+// with errno set, when the folder cannot be read.
+std::optional<std::vector<std::string>>
+ListFolder(const std::string &folder, EntryKind kind,
+           const std::function<bool(std::string_view name)> &accept);
 
 // Flushes a folder's entries (after a rename or link into it).
 void SyncFolder(const std::string &folder);
