@@ -2,8 +2,47 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// Wayland gives a program no say over, nor knowledge of, where its windows stand.
+bool CanPlaceWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Stored positions may be anywhere in 32 bits: edges are worked out in 64.
+bool Overlaps(QPoint position, QSize size, const QRect &screen)
+{
+    const std::int64_t left = position.x(), top = position.y();
+    return left < std::int64_t(screen.x()) + screen.width() && left + size.width() > screen.x() &&
+           top < std::int64_t(screen.y()) + screen.height() && top + size.height() > screen.y();
+}
+
+int Clamp(int edge, int length, int areaStart, int areaLength)
+{
+    return std::max(areaStart, std::min(edge, areaStart + areaLength - length));
+}
+
+} // namespace
+
+QPoint PositionOnScreens(QPoint position, QSize size, const QList<QRect> &screens,
+                         const QRect &primary)
+{
+    if (std::any_of(screens.begin(), screens.end(),
+                    [&](const QRect &screen) { return Overlaps(position, size, screen); }))
+        return position;
+    return {Clamp(position.x(), size.width(), primary.x(), primary.width()),
+            Clamp(position.y(), size.height(), primary.y(), primary.height())};
+}
 
 TForm::TForm(QWidget *owner)
     : QWidget(owner, Qt::Window)
@@ -16,6 +55,60 @@ TForm::TForm(QWidget *owner)
 }
 
 TForm::~TForm() = default;
+
+QPoint TForm::FramePosition() const
+{
+    if (FGivenPosition && (!FPlaced || !CanPlaceWindows()))
+        return *FGivenPosition;
+    return frameGeometry().topLeft();
+}
+
+void TForm::SetTop(int top)
+{
+    SetFramePosition({Left(), top});
+}
+
+void TForm::SetLeft(int left)
+{
+    SetFramePosition({left, Top()});
+}
+
+void TForm::SetFramePosition(QPoint position)
+{
+    FGivenPosition = position;
+    if (FPlaced && CanPlaceWindows())
+        windowHandle()->setFramePosition(position);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (FPlaced || event->spontaneous())
+        return;
+    FPlaced = true;
+    if (!FGivenPosition || !CanPlaceWindows())
+        return;
+    // The frame is not known until the window manager has framed the window: the window's
+    // own size stands in for it.
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.push_back(screen->geometry());
+    FFrameCorner = PositionOnScreens(*FGivenPosition, size(), screens,
+                                     QGuiApplication::primaryScreen()->availableGeometry());
+    move(FFrameCorner);
+    // Qt asks for the client area's corner when it shows a window; the frame's corner is asked
+    // for last, just before the window is mapped.
+    windowHandle()->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Show) {
+        windowHandle()->removeEventFilter(this);
+        windowHandle()->setFramePosition(FFrameCorner);
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TForm::SetFixedClientSize(int width, int height)
 {

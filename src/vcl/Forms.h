@@ -1,17 +1,26 @@
 // Stand-in for the form library's form: a top-level window whose controls stand at fixed
 // places in its client area, with the create, close-query and close events and ShowModal.
-// Top and Left are the outer frame's position, as Qt's pos() of a window is.
+// Top and Left are the outer frame's corner, title bar included, both when read and when set.
 // Knowingly differs: an error in the close event is reported and the window closes anyway,
-// so that the user can always quit.
+// so that the user can always quit; a position that would leave the whole window off every
+// screen is moved onto the primary screen when the form is first shown; where the platform
+// cannot place windows (Wayland), Top and Left keep the values they were given.
 #pragma once
 
 #include "vcl/Application.h"
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 class QMenuBar;
+
+// Where a window whose frame has `size` and its corner at `position` is shown: where it stands
+// when any part of it lies on one of `screens`; otherwise moved into `primary` (the primary
+// screen's available area), corner first where the window is larger than that area.
+QPoint PositionOnScreens(QPoint position, QSize size, const QList<QRect> &screens,
+                         const QRect &primary);
 
 class TForm : public QWidget
 {
@@ -20,10 +29,10 @@ public:
     explicit TForm(QWidget *owner = nullptr);
     ~TForm() override;
 
-    int Top() const { return y(); }
-    int Left() const { return x(); }
-    void SetTop(int top) { move(x(), top); }
-    void SetLeft(int left) { move(left, y()); }
+    int Top() const { return FramePosition().y(); }
+    int Left() const { return FramePosition().x(); }
+    void SetTop(int top);
+    void SetLeft(int left);
 
     // The area below the menu bar where the controls stand.
     QWidget *Client() const { return FClient; }
@@ -45,8 +54,16 @@ protected:
     void SetFixedClientSize(int width, int height);
     void SetMenuBar(QMenuBar *menuBar);
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QPoint FramePosition() const;
+    void SetFramePosition(QPoint position);
+
+    std::optional<QPoint> FGivenPosition; // set through Top/Left; applied at the first show
+    bool FPlaced = false;
+    QPoint FFrameCorner; // where the first show puts the frame
     QWidget *FClient;
     QEventLoop *FModalLoop = nullptr;
 };
