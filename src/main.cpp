@@ -3,11 +3,12 @@
 #include "main.h"
 
 #include "about.h"
+#include "settings_location.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
 #include "vcl/StdCtrls.h"
-#include "vcl/SysUtils.h"
+#include "win/files.h"
 #include "win/winuser.h"
 
 #include <QAction>
@@ -17,11 +18,11 @@ TForm1 *Form1 = nullptr;
 void TForm1::FormCreate(TObject *)
 {
     LoadSettings();
-    const std::string exeFolder = ExtractFilePath(Application->ExeName());
+    const std::string defaultFolder = LocateSettings(Application->ExeName()).defaultFolder;
     if (FSr2Dir.empty())
-        FSr2Dir = exeFolder;
+        FSr2Dir = defaultFolder;
     if (FTmpDir.empty())
-        FTmpDir = exeFolder;
+        FTmpDir = defaultFolder;
     SetCaption(Label27, DisplayText(FSr2Dir));
     SetCaption(Label28, DisplayText(FTmpDir));
 
@@ -68,7 +69,7 @@ void TForm1::mFileExitClick(TObject *)
 
 std::string TForm1::SettingsFileName() const
 {
-    return ChangeFileExt(Application->ExeName(), ".ini");
+    return LocateSettings(Application->ExeName()).file;
 }
 
 void TForm1::LoadSettings()
@@ -83,6 +84,9 @@ void TForm1::LoadSettings()
 void TForm1::SaveSettings()
 {
     TIniFile ini(SettingsFileName());
+    // An installed copy's folder under the configuration folder is made at the first close;
+    // where it cannot be, the first write below reports the file.
+    files::MakeFolders(files::FolderOf(ini.FileName()));
     ini.WriteInteger("Form", "Top", Top());
     ini.WriteInteger("Form", "Left", Left());
     ini.WriteString("Config", "Sr2Dir", FSr2Dir);

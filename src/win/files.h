@@ -58,6 +58,13 @@ std::optional<std::vector<std::string>>
 ListFolder(const std::string &folder, EntryKind kind,
            const std::function<bool(std::string_view name)> &accept);
 
+// Creates `folder` and the folders above it that are missing, each readable by the user
+// alone. False, errno set, when one cannot be made (a file stands in the way, say).
+bool MakeFolders(const std::string &folder);
+
+// The user's home folder: $HOME, or the account's entry when that is not set.
+std::string HomeFolder();
+
 // Flushes a folder's entries (after a rename or link into it).
 void SyncFolder(const std::string &folder);
 
