@@ -1,6 +1,8 @@
-# Sourced by run.sh and test.sh: installs the Debian packages the build, tests and screenshot need.
+# Sourced by run.sh and test.sh: installs the Debian packages the build, tests, screenshot and
+# package need.
 PACKAGES="cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick fonts-ipafont-gothic"
+          xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
+          desktop-file-utils appstream dpkg-dev file man-db"
 
 ensure_packages() {
     local missing=()

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's pictures as XPM text: the program icon, the import and export glyph
-pairs, and the backup, restore and refresh glyphs. Run it from this folder after a change;
-its output is kept beside it. Colours are the 16 of the standard Windows palette."""
+pairs, and the backup, restore and refresh glyphs; and the program icon as PNG files at the
+sizes a desktop's icon theme asks for. Run it from this folder after a change; its output is
+kept beside it. Colours are the 16 of the standard Windows palette."""
 
 import math
+import struct
+import zlib
 
 PALETTE = {
     ' ': 'None', 'k': '#000000', 'w': '#FFFFFF', 'G': '#00FF00', 'g': '#008000',
@@ -57,6 +60,38 @@ class Canvas:
         lines += [f'"{"".join(row)}",' for row in self.rows]
         lines[-1] = lines[-1].rstrip(',')
         return '/* XPM */\nstatic const char *' + name + '[] = {\n' + '\n'.join(lines) + '\n};\n'
+
+    def rgba(self, x, y):
+        colour = PALETTE[self.rows[y][x]]
+        if colour == 'None':
+            return (0, 0, 0, 0)
+        return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5)) + (255,)
+
+    def png(self, size):
+        """The picture scaled to size x size: each target pixel averages the source pixels it
+        covers, weighted by their opacity, so small sizes stay smooth and large ones sharp."""
+        scale = self.width / size
+        rows = []
+        for ty in range(size):
+            row = bytearray([0])  # filter type: none
+            for tx in range(size):
+                covered = [self.rgba(int((tx + (i + 0.5) / 4) * scale), int((ty + (j + 0.5) / 4) * scale))
+                           for i in range(4) for j in range(4)]
+                alpha = sum(c[3] for c in covered)
+                if alpha == 0:
+                    row += bytes(4)
+                    continue
+                row += bytes(round(sum(c[k] * c[3] for c in covered) / alpha) for k in range(3))
+                row.append(round(alpha / len(covered)))
+            rows.append(bytes(row))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body))
+
+        header = struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0)
+        return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) +
+                chunk(b'IDAT', zlib.compress(b''.join(rows), 9)) + chunk(b'IEND', b''))
 
 
 def inside(points, x, y):
@@ -151,6 +186,9 @@ KE = [
 ]
 
 
+ICON_SIZES = (16, 32, 48, 256)
+
+
 def icon():
     picture = Canvas(32, 32, ' ')
     picture.polygon([(9, 3), (22, 3), (25, 7), (6, 7)], 'b')
@@ -178,3 +216,6 @@ if __name__ == '__main__':
     for name, picture in pictures.items():
         with open(name + '.xpm', 'w', encoding='ascii') as out:
             out.write(picture.xpm(name))
+    for size in ICON_SIZES:
+        with open(f'mokeran-{size}.png', 'wb') as out:
+            out.write(pictures['mokeran'].png(size))

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the build $1 into a temporary prefix as `cmake --install` does for a system-wide
+# copy, checks the installed tree, validates the desktop entry and the metadata, asks the
+# installed program for --version and --help without a display, and makes the Debian package.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "$*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix/usr" >/dev/null
+expected=(
+    bin/mokeran
+    share/applications/mokeran.desktop
+    share/icons/hicolor/16x16/apps/mokeran.png
+    share/icons/hicolor/32x32/apps/mokeran.png
+    share/icons/hicolor/48x48/apps/mokeran.png
+    share/icons/hicolor/256x256/apps/mokeran.png
+    share/man/man1/mokeran.1
+    share/metainfo/org.example.mokeran.metainfo.xml
+)
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix/usr" && find . -type f | cut -c3- | sort) ||
+    fail "The installed tree is not as expected."
+for size in 16 32 48 256; do
+    file "$prefix/usr/share/icons/hicolor/${size}x$size/apps/mokeran.png" |
+        grep -q "PNG image data, $size x $size" || fail "The ${size}px icon is not ${size}px."
+done
+
+desktop-file-validate "$prefix/usr/share/applications/mokeran.desktop"
+grep -qx 'Name=SR2 もけらん' "$prefix/usr/share/applications/mokeran.desktop" || fail "Name"
+appstreamcli validate --no-net "$prefix/usr/share/metainfo/org.example.mokeran.metainfo.xml" >/dev/null
+man -l "$prefix/usr/share/man/man1/mokeran.1" >/dev/null
+
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --version)
+[ "$version" = "mokeran $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
+    fail "Unexpected version: $version"
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --help |
+    grep -q -- '--version' || fail "--help does not list --version"
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$prefix/deb" >/dev/null
+deb=$(ls "$prefix"/deb/mokeran_*.deb)
+[[ "$(dpkg-deb -f "$deb" Depends)" == *libqt6widgets6* ]] || fail "The package does not depend on Qt."
+[[ "$(dpkg-deb -c "$deb")" == *' ./usr/bin/mokeran'* ]] || fail "The package holds no /usr/bin/mokeran."
