@@ -1,19 +1,23 @@
 # Sourced helpers to run the program on a private Xvfb display and drive it from the keyboard.
 
 XVFB_PID=""
+WM_PID=""
 TEST_FOLDER=""
 cleanup() {
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null && wait "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
     [ -n "$TEST_FOLDER" ] && rm -rf "$TEST_FOLDER"
     return 0
 }
 trap cleanup EXIT
 
-# Starts Xvfb on a free display and exports DISPLAY; stopped when the shell exits.
+# Starts Xvfb on a free display and exports DISPLAY; stopped when the shell exits. Without
+# -noreset the server resets whenever its last client leaves (a short-lived xdotool, say) and
+# refuses the program that connects meanwhile.
 xvfb_start() {
     local display_file
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 300); do
         [ -s "$display_file" ] && break
@@ -25,6 +29,35 @@ xvfb_start() {
     fi
     export DISPLAY=":$(head -n 1 "$display_file")"
     rm -f "$display_file"
+    for _ in $(seq 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "Xvfb on $DISPLAY takes no connections." >&2
+    exit 1
+}
+
+# Starts the openbox window manager on the display; ended by its PID when the shell exits.
+wm_start() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    echo "openbox did not start." >&2
+    exit 1
+}
+
+# Prints "left top" of the outer frame of window $1: its client area's corner less the
+# frame's extents.
+frame_corner() {
+    local x y extents
+    x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+    IFS=', ' read -r left _ top _ <<<"${extents:-0, 0, 0, 0}"
+    echo "$((x - left)) $((y - top))"
 }
 
 # Prints the id of the visible window titled exactly $1, waiting up to 20 s for it; gives up
