@@ -98,9 +98,9 @@ std::string NormalizeFolder(const std::string &folder)
 
 std::vector<std::string> ReadFileNames(const std::string &folder, std::string_view mask)
 {
-    auto names = files::ListFolder(folder, files::EntryKind::File, [mask](std::string_view name) {
-        return MatchesMask(name, mask);
-    });
+    auto names =
+        files::ListFolder(folder, files::EntryKind::File, files::HiddenEntries::Skip,
+                          [mask](std::string_view name) { return MatchesMask(name, mask); });
     if (!names)
         throw EInOutError(errno, folder);
     return std::move(*names);

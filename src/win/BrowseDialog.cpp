@@ -1,27 +1,41 @@
 #include "win/BrowseDialog.h"
 
+#include "win/drives.h"
 #include "win/files.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;   // the folder's path, raw bytes; none for the root
-constexpr int kLoadedRole = Qt::UserRole + 2; // its children have been read
+constexpr int kPathRole = Qt::UserRole + 1;     // the folder's path, raw bytes; none for the root
+constexpr int kLoadedRole = Qt::UserRole + 2;   // its children have been read
+constexpr int kRevealedRole = Qt::UserRole + 3; // shown even when its name marks it hidden
 
 QString Display(const std::string &bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-std::string Join(const std::string &folder, const std::string &name)
+std::string PathOf(const QModelIndex &index)
 {
-    return folder == "/" ? "/" + name : folder + "/" + name;
+    return index.data(kPathRole).toByteArray().toStdString();
+}
+
+std::string NameOf(const std::string &path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// Whether `path` is `folder` or lies inside it.
+bool IsWithin(const std::string &path, const std::string &folder)
+{
+    return path == folder || path.starts_with(folder.ends_with('/') ? folder : folder + "/");
 }
 
 std::vector<std::string> Components(const std::string &path)
@@ -39,6 +53,65 @@ std::vector<std::string> Components(const std::string &path)
 }
 
 } // namespace
+
+// Leaves out the folders whose names start with "." unless they are shown on purpose.
+class THiddenFolderFilter : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void SetHiddenShown(bool shown)
+    {
+        FHiddenShown = shown;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        return FHiddenShown || !NameOf(PathOf(index)).starts_with('.') ||
+               index.data(kRevealedRole).toBool();
+    }
+
+private:
+    bool FHiddenShown = false;
+};
+
+// One line of text that never widens its window: a text too long for it is shortened in the
+// middle, and the whole text is its accessible description.
+class TStatusLine : public QLabel
+{
+public:
+    explicit TStatusLine(QWidget *parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void SetFullText(const QString &text)
+    {
+        FFullText = text;
+        setAccessibleDescription(text);
+        Elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        Elide();
+    }
+
+private:
+    void Elide()
+    {
+        setText(fontMetrics().elidedText(FFullText, Qt::ElideMiddle, contentsRect().width()));
+    }
+
+    QString FFullText;
+};
 
 HWND WindowHandle(QWidget *window)
 {
@@ -61,8 +134,11 @@ LPITEMIDLIST RunBrowseDialog(const BROWSEINFOA &info)
 TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     : QDialog(owner)
     , FInfo(info)
+    , FFilter(new THiddenFolderFilter(this))
+    , FComputer(new QStandardItem(QStringLiteral("コンピューター")))
     , FTree(new QTreeView(this))
-    , FStatus(new QLabel(this))
+    , FStatus(new TStatusLine(this))
+    , FShowHidden(new QAction(QStringLiteral("隠しフォルダーを表示"), this))
 {
     setWindowTitle(QStringLiteral("フォルダーの参照"));
     resize(340, 420);
@@ -71,26 +147,33 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
     prompt->setText(Display(info.lpszTitle ? info.lpszTitle : ""));
-    FStatus->setTextFormat(Qt::PlainText);
 
-    auto *root = new QStandardItem(QStringLiteral("コンピューター"));
-    root->setEditable(false);
-    FModel.appendRow(root);
-    FFileSystemRoot = AddFolder(root, "/", QStringLiteral("/"));
-    const std::string home = qEnvironmentVariableIsEmpty("HOME") ? QDir::homePath().toStdString()
-                                                                 : qgetenv("HOME").toStdString();
-    AddFolder(root, home, Display(home.substr(home.rfind('/') + 1)));
-    root->setData(true, kLoadedRole);
+    FComputer->setEditable(false);
+    FModel.appendRow(FComputer);
+    for (const TDrive &drive : ComputerDrives()) {
+        QStandardItem *item = NewFolder(drive.path, Display(drive.caption));
+        item->setData(true, kRevealedRole);
+        FComputer->appendRow(item);
+    }
+    FComputer->setData(true, kLoadedRole);
 
-    FTree->setModel(&FModel);
+    FFilter->setSourceModel(&FModel);
+    FTree->setModel(FFilter);
     FTree->setHeaderHidden(true);
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FTree->expand(root->index());
-    FTree->setCurrentIndex(root->index());
+    FTree->expand(ViewIndex(FComputer));
+    FTree->setCurrentIndex(ViewIndex(FComputer));
     connect(FTree, &QTreeView::expanded, this,
-            [this](const QModelIndex &index) { LoadChildren(FModel.itemFromIndex(index)); });
+            [this](const QModelIndex &index) { LoadChildren(ItemAt(index)); });
     connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TBrowseDialog::NotifySelectionChanged);
+
+    // The key of the desktop's own file choosers; also in the tree's context menu.
+    FShowHidden->setCheckable(true);
+    FShowHidden->setShortcut(Qt::CTRL | Qt::Key_H);
+    FTree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FTree->addAction(FShowHidden);
+    connect(FShowHidden, &QAction::toggled, this, &TBrowseDialog::SetHiddenFoldersShown);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -107,14 +190,17 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     Notify(BFFM_INITIALIZED, 0);
 }
 
-QStandardItem *TBrowseDialog::AddFolder(QStandardItem *parent, const std::string &path,
-                                        const QString &name)
+QLabel *TBrowseDialog::StatusLine() const
+{
+    return FStatus;
+}
+
+QStandardItem *TBrowseDialog::NewFolder(const std::string &path, const QString &name) const
 {
     auto *item = new QStandardItem(name);
     item->setEditable(false);
     item->setData(QByteArray::fromStdString(path), kPathRole);
     item->appendRow(new QStandardItem()); // shows the branch as expandable until it is read
-    parent->appendRow(item);
     return item;
 }
 
@@ -124,46 +210,79 @@ void TBrowseDialog::LoadChildren(QStandardItem *item)
         return;
     item->setData(true, kLoadedRole);
     item->removeRows(0, item->rowCount());
-    const std::string folder = item->data(kPathRole).toByteArray().toStdString();
+    const std::string folder = PathOf(item->index());
     // A folder that cannot be read (it may have vanished meanwhile) shows no children.
     const auto names =
-        files::ListFolder(folder, files::EntryKind::Folder, [](std::string_view) { return true; });
+        files::ListFolder(folder, files::EntryKind::Folder, files::HiddenEntries::Keep,
+                          [](std::string_view) { return true; });
+    QList<QStandardItem *> children;
     for (const std::string &name : names.value_or(std::vector<std::string>()))
-        AddFolder(item, Join(folder, name), Display(name));
+        children.push_back(NewFolder(files::JoinPath(folder, name), Display(name)));
+    item->appendRows(children);
 }
 
 void TBrowseDialog::SelectPath(const std::string &path)
 {
-    QStandardItem *item = FFileSystemRoot;
-    for (const std::string &part : Components(path)) {
+    // The drive that holds the path most closely: a Wine prefix's C: drive before the home
+    // folder, the home folder before "/".
+    QStandardItem *item = nullptr;
+    std::string drive;
+    for (int row = 0; row < FComputer->rowCount(); ++row) {
+        const std::string candidate = PathOf(FComputer->child(row)->index());
+        if (IsWithin(path, candidate) && (!item || candidate.size() > drive.size())) {
+            item = FComputer->child(row);
+            drive = candidate;
+        }
+    }
+    if (!item)
+        return;
+    for (const std::string &part : Components(path.substr(drive.size()))) {
         LoadChildren(item);
         QStandardItem *next = nullptr;
         for (int row = 0; row < item->rowCount() && !next; ++row) {
-            const std::string childPath =
-                item->child(row)->data(kPathRole).toByteArray().toStdString();
-            if (childPath.substr(childPath.rfind('/') + 1) == part)
+            if (NameOf(PathOf(item->child(row)->index())) == part)
                 next = item->child(row);
         }
         if (!next)
             return; // not reachable from the tree: leave the selection as it is
-        FTree->expand(item->index());
+        next->setData(true, kRevealedRole); // a hidden folder on the way is shown
+        FTree->expand(ViewIndex(item));
         item = next;
     }
-    FTree->setCurrentIndex(item->index());
-    FTree->scrollTo(item->index());
+    FTree->setCurrentIndex(ViewIndex(item));
+    FTree->scrollTo(ViewIndex(item));
+}
+
+void TBrowseDialog::SetHiddenFoldersShown(bool shown)
+{
+    // The selection stays: the folders on the way to it stay in the tree.
+    for (QStandardItem *item = ItemAt(FTree->currentIndex()); item; item = item->parent())
+        item->setData(true, kRevealedRole);
+    FFilter->SetHiddenShown(shown);
+    FTree->scrollTo(FTree->currentIndex());
+}
+
+QStandardItem *TBrowseDialog::ItemAt(const QModelIndex &viewIndex) const
+{
+    return FModel.itemFromIndex(FFilter->mapToSource(viewIndex));
+}
+
+QModelIndex TBrowseDialog::ViewIndex(const QStandardItem *item) const
+{
+    return FFilter->mapFromSource(item->index());
 }
 
 std::string TBrowseDialog::SelectedPath() const
 {
     const QModelIndex current = FTree->currentIndex();
-    return current.isValid() ? current.data(kPathRole).toByteArray().toStdString() : std::string();
+    return current.isValid() ? PathOf(current) : std::string();
 }
 
 LRESULT TBrowseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto *text = reinterpret_cast<const char *>(lParam);
     if (message == BFFM_SETSTATUSTEXTA)
-        FStatus->setText(Display(text ? text : ""));
+        FStatus->SetFullText(Display(text ? text : ""));
     else if (message == BFFM_SETSELECTIONA && wParam != 0 && text)
         SelectPath(text);
     return 0;

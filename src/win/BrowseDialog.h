@@ -1,6 +1,9 @@
 // The folder-browse dialog behind SHBrowseForFolderA, on Qt: the prompt, a tree of folders
-// under a virtual root "コンピューター" (holding "/" and the home folder), a status line, OK and
-// キャンセル. Children are read when a branch is first expanded, so large folders open quickly.
+// under a virtual root "コンピューター" (holding the drives of drives.h: "/", the home folder and
+// the Wine prefixes' C: drives), a status line, OK and キャンセル. Children are read when a
+// branch is first expanded, so large folders open quickly. Folders whose names start with "."
+// are left out of the tree, except those on the way to the folder the dialog was asked to
+// select, and all of them while "隠しフォルダーを表示" (Ctrl+H, or the tree's context menu) is on.
 // It takes BFFM_SETSELECTIONA and BFFM_SETSTATUSTEXTA and calls the browse callback with
 // BFFM_INITIALIZED once ready and BFFM_SELCHANGED on every change of selection.
 #pragma once
@@ -11,8 +14,11 @@
 #include <QStandardItemModel>
 #include <string>
 
+class QAction;
 class QLabel;
 class QTreeView;
+class THiddenFolderFilter;
+class TStatusLine;
 
 // The window handle of a Qt window, and back.
 HWND WindowHandle(QWidget *window);
@@ -33,18 +39,24 @@ public:
     std::string SelectedPath() const;
 
     QTreeView *Tree() const { return FTree; }
-    QLabel *StatusLine() const { return FStatus; }
+    QLabel *StatusLine() const;
+    QAction *ShowHiddenFolders() const { return FShowHidden; }
 
 private:
-    QStandardItem *AddFolder(QStandardItem *parent, const std::string &path, const QString &name);
+    QStandardItem *NewFolder(const std::string &path, const QString &name) const;
     void LoadChildren(QStandardItem *item);
     void SelectPath(const std::string &path);
+    void SetHiddenFoldersShown(bool shown);
+    QStandardItem *ItemAt(const QModelIndex &viewIndex) const;
+    QModelIndex ViewIndex(const QStandardItem *item) const;
     void Notify(UINT message, LPARAM parameter);
     void NotifySelectionChanged();
 
     const BROWSEINFOA &FInfo;
     QStandardItemModel FModel;
-    QStandardItem *FFileSystemRoot;
+    THiddenFolderFilter *FFilter;
+    QStandardItem *FComputer;
     QTreeView *FTree;
-    QLabel *FStatus;
+    TStatusLine *FStatus;
+    QAction *FShowHidden;
 };

@@ -117,6 +117,13 @@ bool LessIgnoringCase(const std::string &a, const std::string &b)
     return a < b; // names that differ only in case keep a stable order
 }
 
+bool IsListed(std::string_view name, HiddenEntries hidden)
+{
+    if (!name.starts_with('.'))
+        return true;
+    return hidden == HiddenEntries::Keep && name != "." && name != "..";
+}
+
 bool IsOfKind(int folderFd, const dirent &entry, EntryKind kind)
 {
     const unsigned char wanted = kind == EntryKind::File ? DT_REG : DT_DIR;
@@ -133,7 +140,7 @@ bool IsOfKind(int folderFd, const dirent &entry, EntryKind kind)
 } // namespace
 
 std::optional<std::vector<std::string>>
-ListFolder(const std::string &folder, EntryKind kind,
+ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
            const std::function<bool(std::string_view name)> &accept)
 {
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
@@ -143,8 +150,9 @@ ListFolder(const std::string &folder, EntryKind kind,
     std::vector<std::string> names;
     errno = 0;
     while (const dirent *entry = ::readdir(dir.get())) {
-        if (entry->d_name[0] != '.' && accept(entry->d_name) && IsOfKind(fd, *entry, kind))
-            names.emplace_back(entry->d_name);
+        const std::string_view name = entry->d_name;
+        if (IsListed(name, hidden) && accept(name) && IsOfKind(fd, *entry, kind))
+            names.emplace_back(name);
         errno = 0;
     }
     if (errno != 0)
@@ -157,6 +165,11 @@ FaultInjection &Faults()
 {
     static FaultInjection faults;
     return faults;
+}
+
+std::string JoinPath(const std::string &folder, const std::string &name)
+{
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
 }
 
 std::string FolderOf(const std::string &path)

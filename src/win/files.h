@@ -25,6 +25,9 @@ std::optional<std::string> ReadRegularFile(const std::string &path);
 // True when `path` exists and none of its permission bits allows writing.
 bool IsReadOnly(const std::string &path);
 
+// `name` in `folder`, joined with one "/" (the root "/" takes none more).
+std::string JoinPath(const std::string &folder, const std::string &name);
+
 // The folder part of a path ("." for a bare name, "/" for the root).
 std::string FolderOf(const std::string &path);
 
@@ -51,11 +54,18 @@ enum class EntryKind
     Folder
 };
 
+// Whether names that start with "." (hidden entries) are listed.
+enum class HiddenEntries
+{
+    Skip,
+    Keep
+};
+
 // The names in `folder` of the regular files (or of the folders), links followed, that
-// `accept` takes; dot-names (hidden) left out; sorted without regard to ASCII case. Nothing,
-// with errno set, when the folder cannot be read.
+// `accept` takes; sorted without regard to ASCII case. Nothing, with errno set, when the
+// folder cannot be read. "." and ".." are never listed.
 std::optional<std::vector<std::string>>
-ListFolder(const std::string &folder, EntryKind kind,
+ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
            const std::function<bool(std::string_view name)> &accept);
 
 // Creates `folder` and the folders above it that are missing, each readable by the user

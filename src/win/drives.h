@@ -1,0 +1,26 @@
+// Stand-in for the drives that the shell's computer folder holds. On this platform: the file
+// system's root, the home folder, and the C: drive of every Wine prefix found in the places
+// where Wine, Bottles, PlayOnLinux and Lutris keep them, since that is where a Windows game's
+// folder lives here. Looking for prefixes reads only those few folders, never recursively.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TDrive
+{
+    std::string path;    // the folder, without a trailing "/" (but the root)
+    std::string caption; // its name in the tree, UTF-8
+};
+
+// The C: drives (the `drive_c` folders, by their real paths) of the Wine prefixes: the one
+// `winePrefix` names ($WINEPREFIX), ~/.wine, then every folder P holding a P/drive_c folder
+// one level under ~/.local/share/wineprefixes, ~/.local/share/bottles/bottles,
+// ~/.PlayOnLinux/wineprefix and ~/Games (and two levels under ~/Games, as Lutris keeps
+// them), each found once. Captioned "C: (~/.wine)": the prefix, the home folder written "~".
+// A folder that cannot be read is skipped.
+std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix);
+
+// What the computer folder holds: "/", the home folder, then the Wine drives ($HOME and
+// $WINEPREFIX as the environment gives them).
+std::vector<TDrive> ComputerDrives();

@@ -1,0 +1,107 @@
+#include "TempDir.h"
+#include "win/drives.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PrefixCase
+{
+    const char *name;
+    std::vector<const char *> folders;                         // made under the home folder
+    std::vector<std::pair<const char *, const char *>> links;  // link → target, under home
+    const char *winePrefix;                                    // under home; null: unset
+    std::vector<std::pair<const char *, const char *>> drives; // caption, path under home
+};
+
+void PrintTo(const PrefixCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WinePrefixes : public testing::TestWithParam<PrefixCase>
+{
+protected:
+    TempDir home;
+};
+
+TEST_P(WinePrefixes, AreFoundInOrderOnce)
+{
+    for (const char *folder : GetParam().folders)
+        fs::create_directories(home.File(folder));
+    for (const auto &[link, target] : GetParam().links)
+        fs::create_symlink(home.File(target), home.File(link));
+    const std::string winePrefix = GetParam().winePrefix ? home.File(GetParam().winePrefix) : "";
+
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const auto &[caption, path] : GetParam().drives)
+        expected.emplace_back(caption, home.File(path));
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const TDrive &drive : FindWineDrives(home.Path(), winePrefix))
+        found.emplace_back(drive.caption, drive.path);
+    EXPECT_EQ(found, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, WinePrefixes,
+    testing::Values(
+        PrefixCase{"none", {".wine", "Games/no_prefix"}, {}, nullptr, {}},
+        PrefixCase{"dot_wine", {".wine/drive_c"}, {}, nullptr, {{"C: (~/.wine)", ".wine/drive_c"}}},
+        PrefixCase{"wineprefix_first",
+                   {".wine/drive_c", "custom/drive_c"},
+                   {},
+                   "custom/",
+                   {{"C: (~/custom)", "custom/drive_c"}, {"C: (~/.wine)", ".wine/drive_c"}}},
+        PrefixCase{"wineprefix_that_is_dot_wine",
+                   {".wine/drive_c"},
+                   {},
+                   ".wine/",
+                   {{"C: (~/.wine)", ".wine/drive_c"}}},
+        PrefixCase{"wineprefix_missing", {}, {}, "missing", {}},
+        PrefixCase{"every_place_sorted",
+                   {".local/share/wineprefixes/b/drive_c", ".local/share/wineprefixes/A/drive_c",
+                    ".local/share/bottles/bottles/steam/drive_c",
+                    ".PlayOnLinux/wineprefix/sr2/drive_c", "Games/sega-rally/drive_c",
+                    "Games/lutris/sr2/drive_c", "Games/lutris/sr2/drive_c/x/drive_c",
+                    "Games/deep/a/b/drive_c"},
+                   {},
+                   nullptr,
+                   {{"C: (~/.local/share/wineprefixes/A)", ".local/share/wineprefixes/A/drive_c"},
+                    {"C: (~/.local/share/wineprefixes/b)", ".local/share/wineprefixes/b/drive_c"},
+                    {"C: (~/.local/share/bottles/bottles/steam)",
+                     ".local/share/bottles/bottles/steam/drive_c"},
+                    {"C: (~/.PlayOnLinux/wineprefix/sr2)", ".PlayOnLinux/wineprefix/sr2/drive_c"},
+                    {"C: (~/Games/lutris/sr2)", "Games/lutris/sr2/drive_c"},
+                    {"C: (~/Games/sega-rally)", "Games/sega-rally/drive_c"}}},
+        PrefixCase{"same_real_path_once",
+                   {".wine/drive_c", "Games"},
+                   {{"Games/sr2", ".wine"}},
+                   nullptr,
+                   {{"C: (~/.wine)", ".wine/drive_c"}}},
+        PrefixCase{
+            "drive_c_a_dangling_link", {".wine"}, {{".wine/drive_c", "nowhere"}}, nullptr, {}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(WinePrefixFinder, SurvivesOddEnvironments)
+{
+    TempDir home;
+    const std::string file = home.Write("file", "x");
+    EXPECT_TRUE(FindWineDrives(home.Path(), file).empty());
+    EXPECT_TRUE(FindWineDrives(home.Path(), "/").empty());
+    EXPECT_TRUE(FindWineDrives(home.Path(), "relative/prefix").empty());
+    EXPECT_TRUE(FindWineDrives(home.File("missing"), "").empty());
+
+    // A prefix outside the home folder keeps its full path in the caption.
+    TempDir elsewhere;
+    fs::create_directories(elsewhere.File("drive_c"));
+    const auto drives = FindWineDrives(home.Path(), elsewhere.Path());
+    ASSERT_EQ(drives.size(), 1u);
+    EXPECT_EQ(drives[0].caption, "C: (" + elsewhere.Path() + ")");
+}
+
+} // namespace
