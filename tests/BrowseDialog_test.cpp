@@ -1,0 +1,138 @@
+#include "TempDir.h"
+#include "win/BrowseDialog.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A dialog over a home folder of the test's own, with no browse callback.
+class BrowseDialogTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("HOME");
+        savedPrefix = qgetenv("WINEPREFIX");
+        hadPrefix = qEnvironmentVariableIsSet("WINEPREFIX");
+        qputenv("HOME", QByteArray::fromStdString(home.Path()));
+        qunsetenv("WINEPREFIX");
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", savedHome);
+        if (hadPrefix)
+            qputenv("WINEPREFIX", savedPrefix);
+    }
+
+    // Opens the dialog asked to select `path`, as the folder chooser does.
+    std::unique_ptr<TBrowseDialog> OpenOn(const std::string &path)
+    {
+        auto dialog = std::make_unique<TBrowseDialog>(info, nullptr);
+        dialog->WindowProc(BFFM_SETSELECTIONA, 1, reinterpret_cast<LPARAM>(path.c_str()));
+        return dialog;
+    }
+
+    // The captions the tree shows under `parent`.
+    static QStringList Shown(const QTreeView *tree, const QModelIndex &parent)
+    {
+        QStringList captions;
+        for (int row = 0; row < tree->model()->rowCount(parent); ++row)
+            captions << tree->model()->index(row, 0, parent).data().toString();
+        return captions;
+    }
+
+    TempDir home;
+    BROWSEINFOA info = {};
+    QByteArray savedHome, savedPrefix;
+    bool hadPrefix = false;
+};
+
+TEST_F(BrowseDialogTest, OpensInsideAHiddenFolderAndCtrlHShowsTheOthers)
+{
+    const std::string target = home.File(".hidden/sr2");
+    fs::create_directories(target);
+    fs::create_directories(home.File(".other"));
+    fs::create_directories(home.File("visible"));
+
+    const auto dialog = OpenOn(target);
+    QTreeView *tree = dialog->Tree();
+    EXPECT_EQ(dialog->SelectedPath(), target);
+    const QModelIndex homeItem = tree->currentIndex().parent().parent();
+    EXPECT_EQ(Shown(tree, homeItem), (QStringList{".hidden", "visible"}));
+
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(tree, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(Shown(tree, homeItem), (QStringList{".hidden", ".other", "visible"}));
+    EXPECT_EQ(dialog->SelectedPath(), target);
+
+    QTest::keyClick(tree, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(Shown(tree, homeItem), (QStringList{".hidden", "visible"}));
+    EXPECT_EQ(dialog->SelectedPath(), target);
+}
+
+TEST_F(BrowseDialogTest, HidingAgainKeepsAFolderChosenInsideAHiddenOne)
+{
+    fs::create_directories(home.File(".config/game"));
+    const auto dialog = OpenOn(home.Path());
+    QTreeView *tree = dialog->Tree();
+    dialog->ShowHiddenFolders()->setChecked(true);
+
+    // The user walks down the tree into the hidden folder.
+    tree->expand(tree->currentIndex());
+    const QModelIndex config = tree->model()->index(0, 0, tree->currentIndex());
+    ASSERT_EQ(config.data().toString(), QStringLiteral(".config"));
+    tree->expand(config);
+    tree->setCurrentIndex(tree->model()->index(0, 0, config));
+    ASSERT_EQ(dialog->SelectedPath(), home.File(".config/game"));
+
+    dialog->ShowHiddenFolders()->setChecked(false);
+    EXPECT_EQ(dialog->SelectedPath(), home.File(".config/game"));
+}
+
+TEST_F(BrowseDialogTest, WinePrefixIsADriveUnderTheComputer)
+{
+    const std::string game = home.File(".wine/drive_c/Games/SR2");
+    fs::create_directories(game);
+    const auto dialog = OpenOn(game);
+    QTreeView *tree = dialog->Tree();
+    const QModelIndex computer = tree->model()->index(0, 0);
+    const QString homeName = QString::fromStdString(fs::path(home.Path()).filename().string());
+    EXPECT_EQ(Shown(tree, computer), (QStringList{"/", homeName, "C: (~/.wine)"}));
+
+    // It opens on the game's folder through the drive, which is a folder like any other.
+    EXPECT_EQ(dialog->SelectedPath(), game);
+    const QModelIndex drive = tree->currentIndex().parent().parent();
+    EXPECT_EQ(drive.data().toString(), QStringLiteral("C: (~/.wine)"));
+    tree->setCurrentIndex(drive);
+    EXPECT_EQ(dialog->SelectedPath(), home.File(".wine/drive_c"));
+}
+
+TEST_F(BrowseDialogTest, LongStatusTextIsShortenedInTheMiddleNotWidened)
+{
+    const auto dialog = OpenOn(home.Path());
+    dialog->show();
+    const QSize size = dialog->size();
+    const std::string path = "/start" + std::string(2000, 'x') + "/end";
+    dialog->WindowProc(BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    QTest::qWait(0);
+
+    EXPECT_EQ(dialog->size(), size);
+    const QLabel *status = dialog->StatusLine();
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("/start")));
+    EXPECT_TRUE(status->text().endsWith(QStringLiteral("/end")));
+    EXPECT_TRUE(status->text().contains(QChar(0x2026)));
+    EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width());
+    EXPECT_EQ(status->accessibleDescription(), QString::fromStdString(path));
+}
+
+} // namespace
