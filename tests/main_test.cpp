@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -77,12 +79,37 @@ TEST_F(MainForm, StoredSettingsAreApplied)
              "/\r\nTmpDir=" + tmp.Path() + "\r\n");
     Start();
 
-    EXPECT_EQ(form->Top(), -20);
+    EXPECT_EQ(form->Top(), -20); // as read, until the window is shown
     EXPECT_EQ(form->Left(), 5000);
     EXPECT_EQ(form->Label27->text().toStdString(), sr2.Path() + "/"); // as stored
     EXPECT_EQ(form->FileListBox1->Directory(), sr2.Path());           // the list's own form
     EXPECT_EQ(form->FileListBox1->Items(), std::vector<std::string>{"r.sr2"});
     EXPECT_EQ(form->FileListBox2->Directory(), tmp.Path());
+}
+
+TEST_F(MainForm, PositionOffEveryScreenIsMovedOntoThePrimaryWhenShown)
+{
+    WriteIni("[Form]\r\nTop=-100000\r\nLeft=2000000000\r\n");
+    Start();
+    form->show();
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(form->Top(), workArea.top());
+    EXPECT_EQ(form->Left(), workArea.right() + 1 - form->width());
+    EXPECT_EQ(IniText(), "[Form]\r\nTop=-100000\r\nLeft=2000000000\r\n"); // until closing
+
+    form->close();
+    EXPECT_NE(IniText().find("Top=" + std::to_string(workArea.top()) + "\r\n"), std::string::npos);
+}
+
+TEST_F(MainForm, PositionPartlyOnAScreenIsKeptWhenShown)
+{
+    WriteIni("[Form]\r\nTop=-20\r\nLeft=100\r\n");
+    Start();
+    form->show();
+    EXPECT_EQ(form->Top(), -20);
+    EXPECT_EQ(form->Left(), 100);
+    form->close();
+    EXPECT_NE(IniText().find("Top=-20\r\nLeft=100\r\n"), std::string::npos);
 }
 
 struct PositionCase
