@@ -29,9 +29,9 @@ std::string TempDir::Write(const std::string &name, const std::string &content) 
     return path;
 }
 
-std::string TempDir::Read(const std::string &name) const
+std::string TempDir::ReadFile(const std::string &path)
 {
-    std::ifstream in(File(name), std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();

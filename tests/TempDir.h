@@ -16,7 +16,8 @@ public:
 
     // Writes `content` to `name` inside the folder and returns the full path.
     std::string Write(const std::string &name, const std::string &content) const;
-    std::string Read(const std::string &name) const;
+    std::string Read(const std::string &name) const { return ReadFile(File(name)); }
+    static std::string ReadFile(const std::string &path);
 
 private:
     std::string FPath;

@@ -1,9 +1,11 @@
 #include "TempDir.h"
 #include "win/fileapi.h"
 #include "win/files.h"
+#include "win/profile.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -112,6 +114,190 @@ TEST_F(MoveFile, MovesAcrossFileSystemsForReal)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
     fs::remove(shmFile);
     fs::remove_all(local);
+}
+
+// An operation that writes `target`, from `source` where it has one.
+struct Operation
+{
+    const char *name;
+    std::function<bool(const std::string &source, const std::string &target)> run;
+    bool removesSource;
+};
+
+const Operation kOperations[] = {
+    {"CopyFileA_replacing",
+     [](const std::string &from, const std::string &to) {
+         return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+     },
+     false},
+    {"MoveFileA_across_file_systems",
+     [](const std::string &from, const std::string &to) {
+         files::Faults().forceCopy = true;
+         return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+     },
+     true},
+    {"settings_writer",
+     [](const std::string &, const std::string &to) {
+         return WritePrivateProfileStringA("Config", "Sr2Dir", "/new", to.c_str()) != FALSE;
+     },
+     false},
+};
+
+struct Fault
+{
+    const char *name;
+    void (*inject)();
+    int error;
+};
+
+void PrintTo(const Operation &operation, std::ostream *os)
+{
+    *os << operation.name;
+}
+
+void PrintTo(const Fault &fault, std::ostream *os)
+{
+    *os << fault.name;
+}
+
+const Fault kFaults[] = {
+    {"disk_full_midway", [] { files::Faults().failAfterBytes = 70000; }, ENOSPC},
+    {"disk_full_midway_without_unnamed_files",
+     [] {
+         files::Faults().failAfterBytes = 70000;
+         files::Faults().noUnnamedFiles = true;
+     },
+     ENOSPC},
+    {"no_new_file", [] { files::Faults().failCreate = EMFILE; }, EMFILE},
+    {"no_new_file_without_unnamed_files",
+     [] {
+         files::Faults().failCreate = EMFILE;
+         files::Faults().noUnnamedFiles = true;
+     },
+     EMFILE},
+};
+
+class FaultTable : public testing::TestWithParam<std::tuple<Operation, Fault>>
+{
+protected:
+    void TearDown() override { files::Faults() = {}; }
+
+    TempDir source;
+    TempDir target;
+};
+
+// Whatever fails, the source is whole, the target is the old file or none, nothing is left
+// beside them, and the failure is reported with its cause.
+TEST_P(FaultTable, LeaveSourceWholeTargetOldAndNothingBeside)
+{
+    const auto &[operation, fault] = GetParam();
+    const std::string content(200000, 's');
+    const std::string oldTarget = "[Config]\r\nSr2Dir=/old\r\n" + std::string(100000, ';');
+    const std::string from = source.Write("a.sr2", content);
+    const bool targetExisted = !operation.removesSource; // a move never replaces
+    if (targetExisted)
+        target.Write("a.sr2", oldTarget);
+    target.Write(".mokeran-XXXXXX", "a file named like the temporary files' pattern");
+
+    fault.inject();
+    errno = 0;
+    EXPECT_FALSE(operation.run(from, target.File("a.sr2")));
+    EXPECT_EQ(errno, fault.error);
+    files::Faults() = {};
+
+    EXPECT_EQ(source.Read("a.sr2"), content);
+    if (targetExisted)
+        EXPECT_EQ(target.Read("a.sr2"), oldTarget);
+    else
+        EXPECT_FALSE(fs::exists(target.File("a.sr2")));
+    EXPECT_EQ(target.Read(".mokeran-XXXXXX"), "a file named like the temporary files' pattern");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()),
+              targetExisted ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FaultTable, testing::Combine(testing::ValuesIn(kOperations), testing::ValuesIn(kFaults)),
+    [](const auto &row) {
+        return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
+    });
+
+TEST_F(MoveFile, SourceReplacedDuringTheCopyIsKeptAndTheMoveFails)
+{
+    files::Faults().forceCopy = true;
+    const std::string from = source.Write("b.sr2", "old run");
+    files::Faults().beforeRemovingSource = [&] {
+        const std::string newer = source.Write("b.sr2.new", "newer run");
+        fs::rename(newer, from); // as the game saves a replay
+    };
+    EXPECT_FALSE(Move(from, target.File("b.sr2")));
+    EXPECT_EQ(source.Read("b.sr2"), "newer run");
+    EXPECT_EQ(EntriesIn(target.Path()), 0u);
+}
+
+TEST_F(MoveFile, OntoAFileSystemWithoutHardLinksRenamesWithoutReplacing)
+{
+    files::Faults().forceCopy = true;
+    files::Faults().noHardLinks = true;
+    const std::string from = source.Write("a.sr2", "mine");
+    EXPECT_TRUE(Move(from, target.File("a.sr2")));
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_EQ(target.Read("a.sr2"), "mine");
+    EXPECT_EQ(EntriesIn(target.Path()), 1u);
+
+    const std::string other = source.Write("b.sr2", "mine");
+    target.Write("b.sr2", "theirs");
+    files::Faults().beforeRemovingSource = {};
+    EXPECT_FALSE(Move(other, target.File("b.sr2")));
+    EXPECT_EQ(source.Read("b.sr2"), "mine");
+    EXPECT_EQ(target.Read("b.sr2"), "theirs");
+    EXPECT_EQ(EntriesIn(target.Path()), 2u);
+}
+
+// A real FAT image, where the machine lets the test mount one (root, loop devices, vfat).
+TEST_F(MoveFile, ExportsToARealFatFileSystem)
+{
+    const std::string image = target.File("fat.img");
+    const std::string mountPoint = target.File("stick");
+    fs::create_directory(mountPoint);
+    const std::string mount = "truncate -s 8M '" + image + "' && mkfs.vfat '" + image +
+                              "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + mountPoint +
+                              "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0)
+        GTEST_SKIP() << "no FAT file system can be mounted here";
+    const std::string from = source.Write("a.sr2", "replay");
+    const bool moved = Move(from, mountPoint + "/a.sr2");
+    const std::string copied = moved ? TempDir::ReadFile(mountPoint + "/a.sr2") : std::string();
+    const size_t entries = EntriesIn(mountPoint);
+    std::system(("umount '" + mountPoint + "'").c_str());
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(copied, "replay");
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST(CopyFile, OntoASymbolicLinkWritesTheFileItPointsTo)
+{
+    TempDir saves;
+    TempDir game;
+    const std::string backup = game.Write("SR2_SAVE.DAT.BAK.MOKRN", "backup");
+    const std::string realSave = saves.Write("SR2_SAVE.DAT", "current");
+    fs::create_symlink(realSave, game.File("SR2_SAVE.DAT"));
+    fs::create_symlink(saves.File("SR2.CFG"), game.File("SR2.CFG")); // dangling
+
+    EXPECT_TRUE(CopyFileA(backup.c_str(), game.File("SR2_SAVE.DAT").c_str(), FALSE));
+    EXPECT_TRUE(CopyFileA(backup.c_str(), game.File("SR2.CFG").c_str(), FALSE));
+    EXPECT_TRUE(fs::is_symlink(game.File("SR2_SAVE.DAT")));
+    EXPECT_TRUE(fs::is_symlink(game.File("SR2.CFG")));
+    EXPECT_EQ(saves.Read("SR2_SAVE.DAT"), "backup");
+    EXPECT_EQ(saves.Read("SR2.CFG"), "backup");
+}
+
+TEST(SettingsWriter, FollowsASymbolicLinkEvenADanglingOne)
+{
+    TempDir dir;
+    fs::create_symlink(dir.File("elsewhere.ini"), dir.File("mokeran.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Form", "Top", "1", dir.File("mokeran.ini").c_str()));
+    EXPECT_TRUE(fs::is_symlink(dir.File("mokeran.ini")));
+    EXPECT_EQ(dir.Read("elsewhere.ini"), "[Form]\r\nTop=1\r\n");
 }
 
 } // namespace

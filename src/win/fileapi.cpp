@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,51 +29,40 @@ BOOL LinkThenUnlink(LPCSTR from, LPCSTR to)
     return TRUE;
 }
 
-// Copies the regular file `from` to a temporary file in the folder of `to`.
-std::optional<std::string> CopyBeside(LPCSTR from, LPCSTR to)
+// Copies the regular file `from` to `to`; `copied` gets the status of the file copied.
+BOOL CopyRegularFile(LPCSTR from, const std::string &to, files::Placement placement,
+                     struct stat &copied)
 {
     const int source = files::OpenRegularFile(from);
-    struct stat st = {};
-    if (source < 0 || ::fstat(source, &st) != 0) {
-        const int error = errno;
-        if (source >= 0)
-            ::close(source);
-        errno = error;
-        return std::nullopt;
-    }
-    auto temp = files::CopyToTemporary(source, st, files::FolderOf(to));
+    if (source < 0)
+        return FALSE;
+    const bool done = ::fstat(source, &copied) == 0 &&
+                      files::CopyOpenFile(source, copied, to, placement);
     const int error = errno;
     ::close(source);
-    errno = error;
-    return temp;
-}
-
-// Puts the temporary copy in place: linked (never replacing) or renamed over the target.
-BOOL PlaceCopy(const std::string &temp, LPCSTR to, bool replace)
-{
-    const bool placed = replace ? ::rename(temp.c_str(), to) == 0 : ::link(temp.c_str(), to) == 0;
-    const int error = errno;
-    if (!replace || !placed)
-        ::unlink(temp.c_str());
-    if (!placed)
-        return Fail(error);
-    files::SyncFolder(files::FolderOf(to));
-    return TRUE;
+    return done ? TRUE : Fail(error);
 }
 
 BOOL CopyThenRemove(LPCSTR from, LPCSTR to)
 {
     struct stat existing = {};
     if (::lstat(to, &existing) == 0)
-        return Fail(EEXIST); // spare the copy; the link below still guards against a race
+        return Fail(EEXIST); // spare the copy; placing it never replaces either
 
-    const auto temp = CopyBeside(from, to);
-    if (!temp || !PlaceCopy(*temp, to, false))
+    struct stat copied = {};
+    if (!CopyRegularFile(from, to, files::Placement::NoReplace, copied))
         return FALSE;
+    if (files::Faults().beforeRemovingSource)
+        files::Faults().beforeRemovingSource();
 
-    if (::unlink(from) != 0) {
-        const int error = errno;
-        ::unlink(to); // the copy we just made; the source stays where it was
+    // Another program may have put a new file under the source's name meanwhile: only the
+    // file that was copied may go.
+    struct stat now = {};
+    const bool same = ::lstat(from, &now) == 0 && now.st_dev == copied.st_dev &&
+                      now.st_ino == copied.st_ino;
+    if (!same || ::unlink(from) != 0) {
+        const int error = same ? errno : EBUSY;
+        ::unlink(to); // the copy just made; the source stays where it was
         return Fail(error);
     }
     return TRUE;
@@ -85,12 +73,14 @@ BOOL CopyThenRemove(LPCSTR from, LPCSTR to)
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
 {
     struct stat target = {};
-    if (!files::MayReplace(newFileName, target))
+    if (!files::MayReplace(files::FollowLinks(newFileName), target))
         return FALSE;
     if (failIfExists && target.st_mode != 0)
         return Fail(EEXIST);
-    const auto temp = CopyBeside(existingFileName, newFileName);
-    return temp ? PlaceCopy(*temp, newFileName, !failIfExists) : FALSE;
+    struct stat copied = {};
+    return CopyRegularFile(existingFileName, files::FollowLinks(newFileName),
+                           failIfExists ? files::Placement::NoReplace : files::Placement::Replace,
+                           copied);
 }
 
 BOOL DeleteFileA(LPCSTR fileName)

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,29 +29,52 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// A temporary file being written; removed unless Commit succeeds.
+// Whether a failed link means that the file system has no hard links (FAT, exFAT).
+bool NoHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+int Link(const char *from, const char *to, int flags = 0)
+{
+    if (Faults().noHardLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, flags);
+}
+
+// A new file being written in a folder. Unnamed (O_TMPFILE) where the file system has that,
+// so that a crash leaves nothing behind; otherwise under a hidden temporary name, removed
+// unless the file is placed. It gets its real name only once complete.
 class TempFile
 {
 public:
-    // `pattern` ends with XXXXXX.
-    explicit TempFile(std::string pattern)
-        : FPath(std::move(pattern))
-        , FFd(::mkstemp(FPath.data()))
+    explicit TempFile(const std::string &folder)
     {
+        if (!Faults().noHardLinks && !Faults().noUnnamedFiles)
+            FFd = Create(
+                [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
+        if (FFd >= 0 || !UnnamedUnsupported(errno))
+            return;
+        FPath = JoinPath(folder, ".mokeran-XXXXXX");
+        FFd = Create([&] { return ::mkstemp(FPath.data()); });
+        FNamed = FFd >= 0; // a failed mkstemp made no file: nothing of that name is ours
     }
     ~TempFile()
     {
+        const int error = errno;
         if (FFd >= 0)
             ::close(FFd);
-        if (!FKept)
+        if (FNamed)
             ::unlink(FPath.c_str());
+        errno = error;
     }
     TempFile(const TempFile &) = delete;
     TempFile &operator=(const TempFile &) = delete;
 
     bool IsOpen() const { return FFd >= 0; }
     int Fd() const { return FFd; }
-    const std::string &Path() const { return FPath; }
 
     bool Write(const char *data, size_t size)
     {
@@ -75,27 +99,112 @@ public:
     }
 
     // Gives the file its permission bits (and owner, when root rewrites another user's
-    // file), flushes and closes it. The caller then renames or links it into place.
+    // file) and flushes it.
     bool Finish(const struct stat *like)
     {
         const mode_t mode = like ? (like->st_mode & 07777) : NewFileMode();
         if (like && ::geteuid() == 0)
             (void)::fchown(FFd, like->st_uid, like->st_gid);
-        if (::fchmod(FFd, mode) != 0 || ::fsync(FFd) != 0)
-            return false;
-        const int fd = FFd;
-        FFd = -1;
-        return ::close(fd) == 0;
+        return ::fchmod(FFd, mode) == 0 && ::fsync(FFd) == 0;
     }
 
-    // The file now stands under another name, or is to be kept under this one.
-    void Keep() { FKept = true; }
+    // Gives the finished file the name `target`: never over an existing file, or, with
+    // `replace`, over it in one step.
+    bool Place(const std::string &target, bool replace)
+    {
+        if (!FNamed && !(replace ? NameHidden(FolderOf(target)) : LinkUnnamed(target)))
+            return false;
+        if (FNamed && !(replace ? RenameOver(target) : LinkNamed(target)))
+            return false;
+        SyncFolder(FolderOf(target));
+        return true;
+    }
 
 private:
-    std::string FPath;
-    int FFd;
+    template <class Make> static int Create(Make make)
+    {
+        if (Faults().failCreate == 0)
+            return make();
+        errno = Faults().failCreate;
+        return -1;
+    }
+
+    static bool UnnamedUnsupported(int error)
+    {
+        return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT ||
+               Faults().noHardLinks || Faults().noUnnamedFiles;
+    }
+
+    std::string FdPath() const { return "/proc/self/fd/" + std::to_string(FFd); }
+
+    bool LinkUnnamed(const std::string &target)
+    {
+        return Link(FdPath().c_str(), target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+
+    // A replacing rename needs a name to rename from: a hidden one, given at the last moment.
+    bool NameHidden(const std::string &folder)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string path = JoinPath(folder, ".mokeran-" + RandomSuffix());
+            if (Link(FdPath().c_str(), path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                FPath = std::move(path);
+                FNamed = true;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    bool RenameOver(const std::string &target)
+    {
+        if (::rename(FPath.c_str(), target.c_str()) != 0)
+            return false;
+        FNamed = false;
+        return true;
+    }
+
+    // The temporary name stays until the file stands under its own; a failure to remove it
+    // undoes the placing, so that no full copy is left under a hidden name after success.
+    bool LinkNamed(const std::string &target)
+    {
+        if (Link(FPath.c_str(), target.c_str()) != 0) {
+            if (!NoHardLinks(errno))
+                return false;
+            const int linkError = errno;
+            if (::renameat2(AT_FDCWD, FPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
+                0)
+                return Fail(errno == EINVAL || errno == ENOSYS ? linkError : errno);
+            FNamed = false;
+            return true;
+        }
+        if (::unlink(FPath.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(target.c_str());
+            return Fail(error);
+        }
+        FNamed = false;
+        return true;
+    }
+
+    static std::string RandomSuffix()
+    {
+        static std::mt19937 generator{std::random_device{}()};
+        static constexpr char kLetters[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+        std::string suffix(6, ' ');
+        for (char &c : suffix)
+            c = kLetters[pick(generator)];
+        return suffix;
+    }
+
+    std::string FPath; // the hidden name, while the file has one
+    int FFd = -1;
     size_t FWritten = 0;
-    bool FKept = false;
+    bool FNamed = false;
 };
 
 unsigned char Lower(unsigned char c)
@@ -272,48 +381,54 @@ bool MayReplace(const std::string &path, struct stat &existing)
     return true;
 }
 
+std::string FollowLinks(const std::string &path)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st = {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0)
+            return current;
+        target.resize(size_t(length));
+        current = target.starts_with('/') ? target : JoinPath(FolderOf(current), target);
+    }
+    return current;
+}
+
 bool WriteFileAtomically(const std::string &path, const std::string &content)
 {
-    std::string target = path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-        target = resolved;
-
+    const std::string target = FollowLinks(path);
     struct stat st = {};
     if (!MayReplace(target, st))
         return false;
 
-    TempFile temp(target + ".XXXXXX");
-    if (!temp.IsOpen() || !temp.Write(content.data(), content.size()) ||
-        !temp.Finish(st.st_mode ? &st : nullptr) ||
-        ::rename(temp.Path().c_str(), target.c_str()) != 0)
-        return false;
-    temp.Keep();
-    SyncFolder(FolderOf(target));
-    return true;
+    TempFile temp(FolderOf(target));
+    return temp.IsOpen() && temp.Write(content.data(), content.size()) &&
+           temp.Finish(st.st_mode ? &st : nullptr) && temp.Place(target, true);
 }
 
-std::optional<std::string> CopyToTemporary(int sourceFd, const struct stat &source,
-                                           const std::string &folder)
+bool CopyOpenFile(int sourceFd, const struct stat &source, const std::string &target,
+                  Placement placement)
 {
-    TempFile temp(folder + "/.mokeran-XXXXXX");
+    TempFile temp(FolderOf(target));
     if (!temp.IsOpen())
-        return std::nullopt;
+        return false;
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(sourceFd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 || (n > 0 && !temp.Write(buffer, size_t(n))))
-            return std::nullopt;
+            return false;
         if (n == 0)
             break;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (::futimens(temp.Fd(), times) != 0 || !temp.Finish(&source))
-        return std::nullopt;
-    temp.Keep();
-    return temp.Path();
+    return ::futimens(temp.Fd(), times) == 0 && temp.Finish(&source) &&
+           temp.Place(target, placement == Placement::Replace);
 }
 
 } // namespace files

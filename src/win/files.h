@@ -36,17 +36,29 @@ std::string FolderOf(const std::string &path);
 // set, for a folder or other non-regular file (EISDIR) or a read-only file (EACCES).
 bool MayReplace(const std::string &path, struct stat &existing);
 
-// Replaces the file at `path` with `content` all at once: a temporary file beside it is
-// written, flushed and renamed over it, keeping an existing file's permission bits. A crash
-// leaves either the old file or the new one. Fails (false, errno set) on a read-only or
-// non-regular target; a symbolic link is followed and its target replaced.
+// The path that `path` finally names once every symbolic link on its end is followed, also
+// when the last one dangles: where a write through `path` lands.
+std::string FollowLinks(const std::string &path);
+
+// Replaces the file at `path` with `content` all at once: a new file beside it is written,
+// flushed and renamed over it, keeping an existing file's permission bits. A crash leaves
+// either the old file or the new one. Fails (false, errno set) on a read-only or non-regular
+// target; a symbolic link, even a dangling one, is followed and its target written.
 bool WriteFileAtomically(const std::string &path, const std::string &content);
 
-// Copies the open regular file `sourceFd` (described by `source`) into a new hidden
-// temporary file in `folder`, with the source's permission bits and modification time,
-// flushed to disk. Returns its path; on failure nothing is left behind and errno is set.
-std::optional<std::string> CopyToTemporary(int sourceFd, const struct stat &source,
-                                           const std::string &folder);
+enum class Placement
+{
+    NoReplace, // a file already at the target makes the copy fail (EEXIST)
+    Replace    // the copy takes the place of a file at the target in one step
+};
+
+// Copies the open regular file `sourceFd` (described by `source`) to `target`, with the
+// source's permission bits and modification time, flushed to disk before it takes its name.
+// The copy is written unnamed (or under a hidden temporary name where the file system cannot
+// do that) in the target's folder: on failure, and after a crash, nothing is left behind.
+// False with errno set on failure.
+bool CopyOpenFile(int sourceFd, const struct stat &source, const std::string &target,
+                  Placement placement);
 
 enum class EntryKind
 {
@@ -81,8 +93,12 @@ void SyncFolder(const std::string &folder);
 // Seams for tests of the failure paths.
 struct FaultInjection
 {
-    bool forceCopy = false;   // a move copies as if across file systems
-    long failAfterBytes = -1; // writes to temporary files fail (ENOSPC) past this many bytes
+    bool forceCopy = false;      // a move copies as if across file systems
+    long failAfterBytes = -1;    // writes to new files fail (ENOSPC) past this many bytes
+    bool noHardLinks = false;    // the file system has no hard links and no unnamed files (FAT)
+    bool noUnnamedFiles = false; // the file system has no O_TMPFILE
+    int failCreate = 0;          // creating a new file fails with this errno
+    std::function<void()> beforeRemovingSource; // runs when a copying move has placed its copy
 };
 FaultInjection &Faults();
 
