@@ -1,9 +1,12 @@
 // The main window's save-data commands: Backup and Restore of the game's three files.
 #include "main.h"
 #include "vcl/FileCtrl.h"
+#include "vcl/SysUtils.h"
 #include "win/fileapi.h"
 #include "win/winuser.h"
 
+#include <QStringList>
+#include <cerrno>
 #include <iterator>
 
 namespace {
@@ -22,35 +25,54 @@ constexpr TSaveFile kSaveFiles[] = {
     {"/SG_RALLY2CAR", "/SG_RALLY2CAR.BAK.MOKRN", "[ SG_RALLY2CAR ]"},
 };
 
-using TCopied = bool[std::size(kSaveFiles)];
-
-// Copies each file in order, game file to backup or back, replacing the target. Marks which
-// copies succeeded and returns the result list of their entries, run together.
-QString CopySaveFiles(const std::string &folder, bool toBackup, TCopied &copied)
+// What one Backup or Restore did: which copies succeeded, their entries run together, and a
+// line for each file that is there but could not be copied, with the system's reason.
+struct TCopyOutcome
 {
-    QString result;
+    bool copied[std::size(kSaveFiles)] = {};
+    QString copiedEntries;
+    QStringList failures;
+
+    bool AnyCopied() const { return !copiedEntries.isEmpty(); }
+};
+
+// Copies each file in order, game file to backup or back, replacing the target. A file that
+// is not there is no failure: the game makes them as it goes.
+TCopyOutcome CopySaveFiles(const std::string &folder, bool toBackup, const QString &failedWords)
+{
+    TCopyOutcome outcome;
     for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
         const std::string game = folder + kSaveFiles[i].game;
         const std::string backup = folder + kSaveFiles[i].backup;
         const std::string &from = toBackup ? game : backup;
         const std::string &to = toBackup ? backup : game;
-        copied[i] = CopyFileA(from.c_str(), to.c_str(), FALSE);
-        if (copied[i])
-            result += QString::fromLatin1(kSaveFiles[i].entry);
+        outcome.copied[i] = CopyFileA(from.c_str(), to.c_str(), FALSE);
+        const QString entry = QString::fromLatin1(kSaveFiles[i].entry);
+        if (outcome.copied[i])
+            outcome.copiedEntries += entry;
+        else if (const int error = errno; error != ENOENT || FileExists(from))
+            outcome.failures << entry + failedWords +
+                                    QString::fromStdString(SysErrorMessage(error));
     }
-    return result;
+    return outcome;
 }
 
-// Shows the result list with `doneWords`; when nothing was copied, a warning instead, since
-// that is no backup or restore at all. True when something was copied.
-bool ReportCopies(const QString &result, const QString &doneWords, const QString &nothingText)
+// Shows what was copied with `doneWords`. A warning instead when a file that is there could
+// not be copied (it names each, and why) or when nothing was there to copy. True when every
+// file that was there has been copied.
+bool ReportCopies(const TCopyOutcome &outcome, const QString &doneWords, const QString &nothingText)
 {
-    if (result.isEmpty()) {
-        Application->MessageBox(nothingText, QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
-        return false;
+    if (outcome.failures.isEmpty() && outcome.AnyCopied()) {
+        Application->MessageBox(outcome.copiedEntries + doneWords, QStringLiteral("情報"),
+                                MB_OK | MB_ICONINFORMATION);
+        return true;
     }
-    Application->MessageBox(result + doneWords, QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION);
-    return true;
+    QStringList lines = outcome.failures;
+    if (outcome.AnyCopied())
+        lines.prepend(outcome.copiedEntries + doneWords);
+    Application->MessageBox(lines.isEmpty() ? nothingText : lines.join(QStringLiteral("\r\n")),
+                            QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 } // namespace
@@ -66,10 +88,10 @@ void TForm1::btnBackupClick(TObject *)
                                 "(「いいえ」の場合は、バックアップされません。)"),
                  MB_ICONWARNING))
         return;
-    TCopied copied = {};
-    const QString result = CopySaveFiles(folder, true, copied);
+    const TCopyOutcome outcome =
+        CopySaveFiles(folder, true, QStringLiteral("をバックアップできませんでした。"));
     if (ReportCopies(
-            result, QStringLiteral("をバックアップしました。"),
+            outcome, QStringLiteral("をバックアップしました。"),
             QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。")))
         FBackedUp = true;
 }
@@ -84,17 +106,17 @@ void TForm1::btnRestoreClick(TObject *)
     }
     if (!Confirm(QStringLiteral("セーブデータ・設定データをリストアしますか？"), MB_ICONQUESTION))
         return;
-    TCopied restored = {};
-    const QString result = CopySaveFiles(folder, false, restored);
-    if (!ReportCopies(result, QStringLiteral("をリストアしました。"),
-                      QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。")))
-        return;
-    FBackedUp = true;
-    if (!Confirm(QStringLiteral("古いバックアップを削除しますか？"), MB_ICONQUESTION))
+    const TCopyOutcome outcome =
+        CopySaveFiles(folder, false, QStringLiteral("をリストアできませんでした。"));
+    if (ReportCopies(outcome, QStringLiteral("をリストアしました。"),
+                     QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。")))
+        FBackedUp = true;
+    if (!outcome.AnyCopied() ||
+        !Confirm(QStringLiteral("古いバックアップを削除しますか？"), MB_ICONQUESTION))
         return;
     // Only backups whose copy back succeeded; the others may be the only copies left.
     for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
-        if (restored[i])
+        if (outcome.copied[i])
             DeleteFileA((folder + kSaveFiles[i].backup).c_str());
     }
 }

@@ -189,12 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {{"SR2.CFG", "cfg"}, {"SR2.CFG.BAK.MOKRN", kDir}, {"SG_RALLY2CAR", "car"}},
                  {IDYES},
-                 {Question(kAskBackup), BackedUp("[ SG_RALLY2CAR ]")},
+                 {Question(kAskBackup),
+                  Warning(QStringLiteral("[ SG_RALLY2CAR ]をバックアップしました。\r\n"
+                                         "[ SR2.CFG ]をバックアップできませんでした。"
+                                         "同じ名前のフォルダーがあります。"))},
                  {{"SR2.CFG", "cfg"},
                   {"SR2.CFG.BAK.MOKRN", kDir},
                   {"SG_RALLY2CAR", "car"},
                   {"SG_RALLY2CAR.BAK.MOKRN", "car"}},
-                 true},
+                 false},
         Scenario{"restore_without_cfg_backup",
                  true,
                  {{"SR2_SAVE.DAT.BAK.MOKRN", "save"}, {"SG_RALLY2CAR.BAK.MOKRN", "car"}},
@@ -236,13 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {Question(kAskRestore)},
                  kOldGameNewBackups,
                  false},
-        Scenario{"restore_in_which_every_copy_fails_warns_and_asks_nothing_more",
-                 true,
-                 {{"SR2.CFG", kDir}, {"SR2.CFG.BAK.MOKRN", "cfg"}},
-                 {IDYES},
-                 {Question(kAskRestore), Warning(kNothingRestored)},
-                 {{"SR2.CFG", kDir}, {"SR2.CFG.BAK.MOKRN", "cfg"}},
-                 false}),
+        Scenario{
+            "restore_in_which_every_copy_fails_warns_and_asks_nothing_more",
+            true,
+            {{"SR2.CFG", kDir}, {"SR2.CFG.BAK.MOKRN", "cfg"}},
+            {IDYES},
+            {Question(kAskRestore), Warning(QStringLiteral("[ SR2.CFG ]をリストアできませんでした。"
+                                                           "同じ名前のフォルダーがあります。"))},
+            {{"SR2.CFG", kDir}, {"SR2.CFG.BAK.MOKRN", "cfg"}},
+            false}),
     [](const auto &param) { return std::string(param.param.name); });
 
 TEST_F(SaveData, ReadOnlyGameFileIsNotRestoredAndItsBackupStays)
@@ -251,8 +256,12 @@ TEST_F(SaveData, ReadOnlyGameFileIsNotRestoredAndItsBackupStays)
     fs::permissions(sr2.File("SR2.CFG"), fs::perms::owner_read);
     answers = {IDYES, IDYES};
     form->btnRestoreClick(nullptr);
-    ExpectBoxes({Question(kAskRestore), Restored("[ SR2_SAVE.DAT ][ SG_RALLY2CAR ]"),
+    ExpectBoxes({Question(kAskRestore),
+                 Warning(QStringLiteral("[ SR2_SAVE.DAT ][ SG_RALLY2CAR ]をリストアしました。\r\n"
+                                        "[ SR2.CFG ]をリストアできませんでした。"
+                                        "アクセスが拒否されました。")),
                  Question(kAskDelete)});
+    EXPECT_FALSE(form->FBackedUp);
     EXPECT_EQ(FolderNow(), (Files{{"SR2.CFG", "old cfg"},
                                   {"SR2_SAVE.DAT", "save"},
                                   {"SG_RALLY2CAR", "car"},
@@ -269,17 +278,29 @@ TEST_F(SaveData, GameFileThatVanishesAfterTheQuestionIsLeftOut)
               QStringLiteral("[ SR2.CFG ][ SG_RALLY2CAR ]をバックアップしました。"));
 }
 
-TEST_F(SaveData, DiskThatFillsDuringTheCopyLeavesTheOldBackupWhole)
+TEST_F(SaveData, DiskThatFillsDuringOneCopyIsAWarningAndNoBackup)
 {
-    StartOn({{"SR2.CFG", std::string(100000, 'n')}, {"SR2.CFG.BAK.MOKRN", "old"}});
-    files::Faults().failAfterBytes = 5000;
-    answers = {IDYES, IDYES};
+    const std::string save(100000, 'n');
+    StartOn({{"SR2.CFG", "cfg"},
+             {"SR2_SAVE.DAT", save},
+             {"SG_RALLY2CAR", "car"},
+             {"SR2_SAVE.DAT.BAK.MOKRN", "old"}});
+    form->FImported = true;
+    files::Faults().failAfterBytes = 5000; // only the save file is larger
+    answers = {IDYES};
     form->btnBackupClick(nullptr);
     files::Faults() = {};
-    EXPECT_EQ(boxes.back().text, kNothingBackedUp);
-    EXPECT_EQ(FolderNow(),
-              (Files{{"SR2.CFG", std::string(100000, 'n')}, {"SR2.CFG.BAK.MOKRN", "old"}}));
-    EXPECT_FALSE(form->FBackedUp);
+    ExpectBoxes({Question(kAskBackup),
+                 Warning(QStringLiteral("[ SR2.CFG ][ SG_RALLY2CAR ]をバックアップしました。\r\n"
+                                        "[ SR2_SAVE.DAT ]をバックアップできませんでした。"
+                                        "ディスクの空き領域が不足しています。"))});
+    EXPECT_EQ(FolderNow(), (Files{{"SR2.CFG", "cfg"},
+                                  {"SR2_SAVE.DAT", save},
+                                  {"SG_RALLY2CAR", "car"},
+                                  {"SR2.CFG.BAK.MOKRN", "cfg"},
+                                  {"SR2_SAVE.DAT.BAK.MOKRN", "old"},
+                                  {"SG_RALLY2CAR.BAK.MOKRN", "car"}}));
+    EXPECT_FALSE(form->FBackedUp); // so the exit reminder still asks
 }
 
 TEST_F(SaveData, FolderDeletedByAnotherProgramFailsEveryCopyWithoutACrash)

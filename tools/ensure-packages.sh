@@ -2,7 +2,7 @@
 # package need.
 PACKAGES="cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
-          desktop-file-utils appstream dpkg-dev file man-db"
+          desktop-file-utils appstream dpkg-dev file man-db dosfstools"
 
 ensure_packages() {
     local missing=()

@@ -5,21 +5,6 @@
 
 namespace {
 
-std::string InOutMessage(int errorCode)
-{
-    switch (errorCode) {
-    case ENOENT:
-        return "ファイルが見つかりません。";
-    case ENOTDIR:
-        return "パスが見つかりません。";
-    case EACCES:
-    case EPERM:
-        return "アクセスが拒否されました。";
-    default:
-        return "入出力エラー " + std::to_string(errorCode) + "。";
-    }
-}
-
 int DigitValue(char c, int base)
 {
     int v = -1;
@@ -35,7 +20,7 @@ int DigitValue(char c, int base)
 } // namespace
 
 EInOutError::EInOutError(int errorCode, const std::string &path)
-    : EInOutError(errorCode, path, InOutMessage(errorCode))
+    : EInOutError(errorCode, path, SysErrorMessage(errorCode))
 {
 }
 
@@ -43,6 +28,30 @@ EInOutError::EInOutError(int errorCode, const std::string &path, const std::stri
     : Exception("「" + path + "」: " + message)
     , ErrorCode(errorCode)
 {
+}
+
+std::string SysErrorMessage(int errorCode)
+{
+    switch (errorCode) {
+    case ENOENT:
+        return "ファイルが見つかりません。";
+    case ENOTDIR:
+        return "パスが見つかりません。";
+    case EACCES:
+    case EPERM:
+        return "アクセスが拒否されました。";
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクの空き領域が不足しています。";
+    case EROFS:
+        return "書き込み禁止のディスクです。";
+    case EISDIR:
+        return "同じ名前のフォルダーがあります。";
+    case EEXIST:
+        return "同じ名前のファイルがあります。";
+    default:
+        return "入出力エラー " + std::to_string(errorCode) + "。";
+    }
 }
 
 int StrToIntDef(std::string_view text, int defaultValue)
