@@ -3,7 +3,6 @@
 #include "main.h"
 
 #include "about.h"
-#include "settings_location.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
@@ -18,18 +17,12 @@ TForm1 *Form1 = nullptr;
 void TForm1::FormCreate(TObject *)
 {
     LoadSettings();
-    const std::string defaultFolder = LocateSettings(Application->ExeName()).defaultFolder;
     if (FSr2Dir.empty())
-        FSr2Dir = defaultFolder;
+        FSr2Dir = FSettings.defaultFolder;
     if (FTmpDir.empty())
-        FTmpDir = defaultFolder;
-    SetCaption(Label27, DisplayText(FSr2Dir));
-    SetCaption(Label28, DisplayText(FTmpDir));
-
-    // A folder that cannot be entered is reported and start-up goes on: the list stays on
-    // the working folder and the other list still gets its own.
-    RunHandler([this] { FileListBox1->SetDirectory(FSr2Dir); });
-    RunHandler([this] { FileListBox2->SetDirectory(FTmpDir); });
+        FTmpDir = FSettings.defaultFolder;
+    FSr2DirUnreachable = !EnterStoredFolder(FileListBox1, FSr2Dir, Label27);
+    FTmpDirUnreachable = !EnterStoredFolder(FileListBox2, FTmpDir, Label28);
 
     SetImportEnabled(false);
     SetExportEnabled(false);
@@ -52,9 +45,26 @@ void TForm1::FormCloseQuery(TObject *, bool &CanClose)
 
 void TForm1::FormClose(TObject *)
 {
-    FSr2Dir = FileListBox1->Directory();
-    FTmpDir = FileListBox2->Directory();
+    // A stored folder that could not be entered stays stored (a stick not plugged in, say),
+    // unless the user chose another one for its list.
+    if (!FSr2DirUnreachable)
+        FSr2Dir = FileListBox1->Directory();
+    if (!FTmpDirUnreachable)
+        FTmpDir = FileListBox2->Directory();
     SaveSettings();
+}
+
+bool TForm1::EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label)
+{
+    bool entered = false;
+    // A folder that cannot be entered is reported and start-up goes on: the list stays on the
+    // working folder, which its label then shows, and the other list still gets its own.
+    RunHandler([&] {
+        list->SetDirectory(folder);
+        entered = true;
+    });
+    SetCaption(label, DisplayText(entered ? folder : list->Directory()));
+    return entered;
 }
 
 void TForm1::mFileAboutClick(TObject *)
@@ -67,14 +77,12 @@ void TForm1::mFileExitClick(TObject *)
     Close();
 }
 
-std::string TForm1::SettingsFileName() const
-{
-    return LocateSettings(Application->ExeName()).file;
-}
-
 void TForm1::LoadSettings()
 {
-    const TIniFile ini(SettingsFileName());
+    // Worked out once: an update that replaces the executable while it runs must not move the
+    // settings elsewhere.
+    FSettings = LocateSettings(Application->ExeName());
+    const TIniFile ini(FSettings.file);
     SetTop(ini.ReadInteger("Form", "Top", 0));
     SetLeft(ini.ReadInteger("Form", "Left", 0));
     FSr2Dir = ini.ReadString("Config", "Sr2Dir", "");
@@ -83,7 +91,7 @@ void TForm1::LoadSettings()
 
 void TForm1::SaveSettings()
 {
-    TIniFile ini(SettingsFileName());
+    TIniFile ini(FSettings.file);
     // An installed copy's folder under the configuration folder is made at the first close;
     // where it cannot be, the first write below reports the file.
     files::MakeFolders(files::FolderOf(ini.FileName()));

@@ -12,6 +12,7 @@
 // main_savedata.cpp (Backup, Restore) and main_folders.cpp (the folder commands).
 #pragma once
 
+#include "settings_location.h"
 #include "vcl/Forms.h"
 
 #include <string>
@@ -89,6 +90,10 @@ protected:
     std::string FTmpDir;
     bool FImported = false;
     bool FBackedUp = false;
+    // A stored folder could not be entered at start-up and no other was chosen for its list.
+    bool FSr2DirUnreachable = false;
+    bool FTmpDirUnreachable = false;
+    TSettingsLocation FSettings; // where the settings file is, fixed at start-up
 
 private:
     void CreateLists();
@@ -100,7 +105,8 @@ private:
 
     void LoadSettings();
     void SaveSettings();
-    std::string SettingsFileName() const;
+    // Points `list` at a stored folder and shows it in `label`; false when it cannot be entered.
+    bool EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label);
 
     // The value labels of one detail panel.
     struct TDetailLabels
@@ -115,7 +121,8 @@ private:
                   const QString &failureWords, bool *moved);
     void RefreshLists();
     // Lets the user choose the folder of `list` and shows it in `label`.
-    void ChooseFolder(const char *title, TFileListBox *list, QLabel *label);
+    // `unreachable` is the list's flag of a stored folder that could not be entered.
+    void ChooseFolder(const char *title, TFileListBox *list, QLabel *label, bool &unreachable);
     // Asks a Yes/No question; true for Yes.
     bool Confirm(const QString &question, unsigned flags);
 };

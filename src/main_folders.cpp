@@ -6,20 +6,21 @@
 
 void TForm1::mFileSr2FolderClick(TObject *)
 {
-    ChooseFolder("セガラリー２フォルダの選択", FileListBox1, Label27);
+    ChooseFolder("セガラリー２フォルダの選択", FileListBox1, Label27, FSr2DirUnreachable);
 }
 
 void TForm1::mFileTmpFolderClick(TObject *)
 {
-    ChooseFolder("一時フォルダの選択", FileListBox2, Label28);
+    ChooseFolder("一時フォルダの選択", FileListBox2, Label28, FTmpDirUnreachable);
 }
 
-void TForm1::ChooseFolder(const char *title, TFileListBox *list, QLabel *label)
+void TForm1::ChooseFolder(const char *title, TFileListBox *list, QLabel *label, bool &unreachable)
 {
     FolderDialog1->Title = title;
     FolderDialog1->Folder = list->Directory();
     if (!FolderDialog1->Execute())
         return;
     list->SetDirectory(FolderDialog1->Folder); // a folder it cannot enter ends the command here
+    unreachable = false;
     SetCaption(label, DisplayText(FolderDialog1->Folder));
 }

@@ -24,8 +24,6 @@ const QString kAskRestore = QStringLiteral("セーブデータ・設定データ
 const QString kAskDelete = QStringLiteral("古いバックアップを削除しますか？");
 const QString kNothingBackedUp =
     QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。");
-const QString kNothingRestored =
-    QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。");
 
 RecordedBox Question(const QString &text, UINT icon = MB_ICONQUESTION)
 {

@@ -1,5 +1,6 @@
 #include "ListInput.h"
 #include "MainFormFixture.h"
+#include "ScriptedBrowser.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "win/winuser.h"
@@ -141,25 +142,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredPosition,
                                          PositionCase{"", 0}, PositionCase{"4294967296", 0},
                                          PositionCase{"12px", 0}));
 
-TEST_F(MainForm, FolderThatCannotBeEnteredIsReportedAndStartUpGoesOn)
+TEST_F(MainForm, FolderThatCannotBeEnteredIsReportedAndKeptForTheNextRun)
 {
-    WriteIni("[Config]\r\nSr2Dir=" + sr2.File("gone") + "\r\nTmpDir=" + tmp.Path() + "\r\n");
+    const std::string stored = sr2.File("gone");
+    WriteIni("[Config]\r\nSr2Dir=" + stored + "\r\nTmpDir=" + tmp.Path() + "\r\n");
     Start();
 
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(sr2.File("gone"))));
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(stored)));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("SR2 もけらん"));
     EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONSTOP);
 
+    // The panel shows what the list shows: the working folder.
     EXPECT_EQ(form->FileListBox1->Directory(), fs::current_path().string());
-    EXPECT_EQ(form->Label27->text().toStdString(), sr2.File("gone"));
+    EXPECT_EQ(form->Label27->text().toStdString(), fs::current_path().string());
     EXPECT_EQ(form->FileListBox2->Directory(), tmp.Path());
     ExpectTransferCommands(false, false);
     for (QLabel *label : ValueLabels())
         EXPECT_TRUE(label->text().isEmpty());
 
-    form->close(); // the unreachable folder is not stored again
-    EXPECT_NE(IniText().find("Sr2Dir=" + fs::current_path().string() + "\r\n"), std::string::npos);
+    form->close(); // the stick may be back next time
+    EXPECT_NE(IniText().find("Sr2Dir=" + stored + "\r\n"), std::string::npos);
+}
+
+TEST_F(MainForm, FolderChosenForAListWhoseStoredOneWasUnreachableIsStored)
+{
+    WriteIni("[Config]\r\nSr2Dir=" + sr2.File("gone") + "\r\nTmpDir=" + tmp.File("gone") + "\r\n");
+    Start();
+    form->FileListBox1->SetDirectory(sr2.Path()); // as the folder command does, for the left list
+    ScriptedBrowser browser;
+    browser.confirm = tmp.Path();
+    form->mFileTmpFolderClick(nullptr);
+    form->close();
+    EXPECT_NE(IniText().find("Sr2Dir=" + sr2.File("gone") + "\r\n"), std::string::npos);
+    EXPECT_NE(IniText().find("TmpDir=" + tmp.Path() + "\r\n"), std::string::npos);
 }
 
 TEST_F(MainForm, SelectionInAListSwitchesOnOnlyItsOwnCommand)
