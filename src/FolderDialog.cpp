@@ -2,7 +2,6 @@
 
 #include "vcl/SysUtils.h"
 #include "win/BrowseDialog.h"
-#include "win/fileapi.h"
 #include "win/shlobj.h"
 
 #include <QWidget>
@@ -25,12 +24,6 @@ public:
 private:
     Action FAction;
 };
-
-bool IsExistingDirectory(const std::string &folder)
-{
-    const DWORD attributes = GetFileAttributesA(folder.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 } // namespace
 
@@ -83,7 +76,7 @@ int BrowseCallback(HWND window, UINT message, LPARAM parameter, LPARAM data)
 {
     char text[MAX_PATH] = {};
     const auto *dialog = reinterpret_cast<const TFolderDialog *>(data);
-    if (message == BFFM_INITIALIZED && IsExistingDirectory(dialog->Folder))
+    if (message == BFFM_INITIALIZED && DirectoryExists(dialog->Folder))
         SendMessageA(window, BFFM_SETSELECTIONA, 1,
                      reinterpret_cast<LPARAM>(dialog->Folder.c_str()));
     if (message == BFFM_SELCHANGED)

@@ -4,6 +4,7 @@
 #include "replay.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 #include "win/fileapi.h"
 #include "win/winuser.h"
 
@@ -67,6 +68,12 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
         if (MoveFileA(from.c_str(), to.c_str())) {
             if (moved)
                 *moved = true;
+        } else if (!DirectoryExists(destination.Directory())) {
+            // Said once, not once per replay: the rest stay where they are.
+            Application->MessageBox(QStringLiteral("フォルダ「%1」が見つかりません。")
+                                        .arg(DisplayText(destination.Directory())),
+                                    QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
+            break;
         } else {
             Application->MessageBox(DisplayText(items[i]) + failureWords, QStringLiteral("警告"),
                                     MB_OK | MB_ICONWARNING);
@@ -77,8 +84,9 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
 
 void TForm1::RefreshLists()
 {
-    FileListBox1->Update();
-    FileListBox2->Update();
+    // Each list on its own: one that cannot be re-read is reported and the other still is.
+    RunHandler([this] { FileListBox1->Update(); });
+    RunHandler([this] { FileListBox2->Update(); });
     SetImportEnabled(false);
     SetExportEnabled(false);
 }

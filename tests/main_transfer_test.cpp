@@ -151,24 +151,28 @@ TEST_F(Transfer, BothListsOnOneFolderIsAFailedMove)
     EXPECT_FALSE(form->FImported);
 }
 
-TEST_F(Transfer, VanishedDestinationWarnsPerFileThenReportsTheReread)
+TEST_F(Transfer, VanishedDestinationIsReportedOnceAndTheOtherListStillRereads)
 {
     const std::string gone = sr2.File("gone");
     fs::create_directory(gone);
-    tmp.Write("a.sr2", "a");
-    tmp.Write("b.sr2", "b");
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        tmp.Write(name, name);
     StartOnFolders(gone, tmp.Path());
     fs::remove(gone);
     SelectAll(form->FileListBox2);
     form->SetImportEnabled(true);
+    tmp.Write("d.sr2", "d"); // the right list's re-read shows it
 
     form->btnImport->click();
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone)));
     EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
-    EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONWARNING);
-    EXPECT_EQ(boxes[2].flags, MB_OK | MB_ICONSTOP); // the list cannot re-read its folder
-    EXPECT_EQ(tmp.Read("a.sr2"), "a");
-    EXPECT_EQ(tmp.Read("b.sr2"), "b");
+    EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the left list cannot re-read its folder
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        EXPECT_EQ(tmp.Read(name), name);
+    EXPECT_EQ(form->FileListBox2->Items(), (Names{"a.sr2", "b.sr2", "c.sr2", "d.sr2"}));
+    ExpectCommandsOff();
 }
 
 TEST_F(Transfer, RefreshShowsThePresentContentsWithCommandsOff)

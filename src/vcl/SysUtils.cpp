@@ -1,5 +1,7 @@
 #include "vcl/SysUtils.h"
 
+#include "win/fileapi.h"
+
 #include <cerrno>
 #include <cstdint>
 
@@ -52,6 +54,12 @@ std::string SysErrorMessage(int errorCode)
     default:
         return "入出力エラー " + std::to_string(errorCode) + "。";
     }
+}
+
+bool DirectoryExists(const std::string &path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int StrToIntDef(std::string_view text, int defaultValue)

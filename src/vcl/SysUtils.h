@@ -43,6 +43,9 @@ public:
 // The system's reason for a failure with the error code `errorCode` (errno), in a sentence.
 std::string SysErrorMessage(int errorCode);
 
+// True when `path` names a folder (or a link to one).
+bool DirectoryExists(const std::string &path);
+
 // `text` as a signed 32-bit number: leading blanks, one sign, then decimal digits, or
 // hexadecimal ones after "$", "x", "X", "0x" or "0X". Anything else gives `defaultValue`.
 int StrToIntDef(std::string_view text, int defaultValue);
