@@ -314,7 +314,7 @@ TEST_F(MainForm, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
     EXPECT_EQ(IniText(), "[Form]\r\nTop=0\r\n");
 }
 
-TEST_F(MainForm, LogOffRunsTheCloseQueryAloneAndARefusalCancelsIt)
+TEST_F(MainForm, LogOffRunsTheCloseQueryOnceAndARefusalCancelsIt)
 {
     Start();
     form->show();
@@ -327,6 +327,12 @@ TEST_F(MainForm, LogOffRunsTheCloseQueryAloneAndARefusalCancelsIt)
 
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(fs::exists(IniPath()));
+
+    // The desktop then closes the windows: no second question, no settings written.
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.size(), 2u);
     EXPECT_FALSE(fs::exists(IniPath()));
 }
 

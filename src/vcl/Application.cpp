@@ -128,5 +128,6 @@ void TApplication::SetMessageBoxFunction(TMessageBoxFunction function)
 
 bool TApplication::QueryEndSession()
 {
-    return !FMainForm || FMainForm->CloseQuery();
+    FSessionEnding = !FMainForm || FMainForm->CloseQuery();
+    return FSessionEnding;
 }

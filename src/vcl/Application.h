@@ -61,15 +61,17 @@ public:
     void SetMessageBoxFunction(TMessageBoxFunction function);
 
     // The desktop asks whether the program may end (log-off): the main form's close query
-    // alone. False refuses.
+    // alone. False refuses. Once it agreed, the windows that the desktop then closes run no
+    // event of the program: the settings are not saved, as when Windows ends a program.
     bool QueryEndSession();
+    bool SessionEnding() const { return FSessionEnding; }
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm *FMainForm = nullptr;
-    bool FRunning = false;
+    bool FSessionEnding = false;
     TMessageBoxFunction FMessageBox;
     QObject FSessionReceiver;
 };

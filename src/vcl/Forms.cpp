@@ -141,11 +141,12 @@ bool TForm::CloseQuery()
 
 void TForm::closeEvent(QCloseEvent *event)
 {
-    if (!CloseQuery()) {
+    const bool sessionEnding = Application && Application->SessionEnding();
+    if (!sessionEnding && !CloseQuery()) {
         event->ignore();
         return;
     }
-    if (OnClose)
+    if (OnClose && !sessionEnding)
         RunHandler([&] { OnClose(this); });
     event->accept();
     if (FModalLoop)
