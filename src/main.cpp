@@ -7,6 +7,7 @@
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 #include "win/files.h"
 #include "win/winuser.h"
 
@@ -93,12 +94,23 @@ void TForm1::SaveSettings()
 {
     TIniFile ini(FSettings.file);
     // An installed copy's folder under the configuration folder is made at the first close;
-    // where it cannot be, the first write below reports the file.
+    // where it cannot be, the writes below report the file.
     files::MakeFolders(files::FolderOf(ini.FileName()));
-    ini.WriteInteger("Form", "Top", Top());
-    ini.WriteInteger("Form", "Left", Left());
-    ini.WriteString("Config", "Sr2Dir", FSr2Dir);
-    ini.WriteString("Config", "TmpDir", FTmpDir);
+    // Every value that can be written is, so that one bad value loses no other.
+    std::vector<std::string> failures;
+    const auto write = [&](auto &&writeOne) {
+        try {
+            writeOne();
+        } catch (const EIniFileException &e) {
+            failures.insert(failures.end(), e.Failures.begin(), e.Failures.end());
+        }
+    };
+    write([&] { ini.WriteInteger("Form", "Top", Top()); });
+    write([&] { ini.WriteInteger("Form", "Left", Left()); });
+    write([&] { ini.WriteString("Config", "Sr2Dir", FSr2Dir); });
+    write([&] { ini.WriteString("Config", "TmpDir", FTmpDir); });
+    if (!failures.empty())
+        throw EIniFileException(ini.FileName(), failures);
 }
 
 void TForm1::SetImportEnabled(bool enabled)

@@ -314,6 +314,44 @@ TEST_F(MainForm, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway)
     EXPECT_EQ(IniText(), "[Form]\r\nTop=0\r\n");
 }
 
+TEST_F(MainForm, OddFolderNamesComeBackAsTheyWereSaved)
+{
+    // A name with blanks and quotes at its ends, and a path of over 3,000 bytes.
+    const std::string spaced = sr2.File(" \"sr2\" ");
+    std::string deep = tmp.Path();
+    while (deep.size() < 3000)
+        deep += "/" + std::string(200, 'd');
+    fs::create_directories(spaced);
+    fs::create_directories(deep);
+    Start();
+    form->FileListBox1->SetDirectory(spaced);
+    form->FileListBox2->SetDirectory(deep);
+    form->close();
+
+    TestForm1 *again = nullptr;
+    application->CreateForm(again);
+    EXPECT_EQ(again->FileListBox1->Directory(), spaced);
+    EXPECT_EQ(again->FileListBox2->Directory(), deep);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainForm, FolderThatCannotBeSavedLosesNoOtherValue)
+{
+    const std::string broken = sr2.File("line\nbreak");
+    fs::create_directory(broken);
+    Start();
+    form->FileListBox1->SetDirectory(broken);
+    form->FileListBox2->SetDirectory(tmp.Path());
+    form->close();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(IniPath())));
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("Sr2Dir: 改行を含む値は書き込めません。")));
+    EXPECT_FALSE(boxes[0].text.contains(QStringLiteral("TmpDir")));
+    EXPECT_NE(IniText().find("TmpDir=" + tmp.Path() + "\r\n"), std::string::npos);
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(MainForm, LogOffRunsTheCloseQueryOnceAndARefusalCancelsIt)
 {
     Start();

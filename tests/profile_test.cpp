@@ -26,10 +26,40 @@ TEST_F(ProfileFile, MissingFileGivesTheDefaultAndIsNotCreated)
     EXPECT_FALSE(fs::exists(ini));
 }
 
-TEST_F(ProfileFile, ValueIsCutAt2047Bytes)
+TEST_F(ProfileFile, LongValueIsReadWhole)
 {
-    dir.Write("mokeran.ini", "[Config]\r\nSr2Dir=" + std::string(10 << 20, 'a') + "\r\n");
-    EXPECT_EQ(TIniFile(ini).ReadString("Config", "Sr2Dir", ""), std::string(2047, 'a'));
+    const std::string folder = "/" + std::string(10 << 20, 'a');
+    dir.Write("mokeran.ini", "[Config]\r\nSr2Dir=" + folder + "\r\n");
+    EXPECT_EQ(TIniFile(ini).ReadString("Config", "Sr2Dir", ""), folder);
+    EXPECT_EQ(TIniFile(ini).ReadString("Config", "TmpDir", std::string(5000, 'd')),
+              std::string(5000, 'd'));
+}
+
+class OddValue : public testing::TestWithParam<const char *>
+{
+protected:
+    TempDir dir;
+};
+
+TEST_P(OddValue, ReadsBackAsWritten)
+{
+    const std::string value = GetParam();
+    TIniFile file(dir.File("mokeran.ini"));
+    file.WriteString("Config", "Sr2Dir", value);
+    file.WriteString("Config", "TmpDir", "/plain");
+    EXPECT_EQ(file.ReadString("Config", "Sr2Dir", ""), value);
+    EXPECT_EQ(file.ReadString("Config", "TmpDir", ""), "/plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OddValue,
+                         testing::Values("/games/sr2 ", " /games/sr2", "/games/\tsr2\t",
+                                         "\"/games/sr2\"", "'/games/sr2'", "/games/sr2\"",
+                                         "'/games/sr2", "/games/\"sr2\"/x", "\"", ""));
+
+TEST_F(ProfileFile, ValueWithBlanksAtAnEndIsWrittenInsideQuotes)
+{
+    TIniFile(ini).WriteString("Config", "Sr2Dir", "/games/sr2 ");
+    EXPECT_EQ(dir.Read("mokeran.ini"), "[Config]\r\nSr2Dir=\"/games/sr2 \"\r\n");
 }
 
 TEST_F(ProfileFile, BufferSizeBoundsTheCopy)
@@ -100,10 +130,15 @@ TEST_F(ProfileFile, FolderOrFifoInsteadOfAFileNeitherHangsNorIsReplaced)
     EXPECT_THROW(TIniFile(folder).WriteString("Form", "Top", "1"), EIniFileException);
 }
 
-TEST_F(ProfileFile, LineBreakInValueIsRefused)
+TEST_F(ProfileFile, LineBreakInValueIsRefusedNamingTheValue)
 {
     TIniFile file(ini);
-    EXPECT_THROW(file.WriteString("Config", "Sr2Dir", "/a\n[Form]\nTop=9"), EIniFileException);
+    try {
+        file.WriteString("Config", "Sr2Dir", "/a\n[Form]\nTop=9");
+        FAIL() << "a line break was written";
+    } catch (const EIniFileException &e) {
+        EXPECT_EQ(e.Failures, std::vector<std::string>{"Sr2Dir: 改行を含む値は書き込めません。"});
+    }
     EXPECT_FALSE(fs::exists(ini));
 }
 

@@ -3,11 +3,22 @@
 #include "vcl/SysUtils.h"
 #include "win/profile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
+
 constexpr DWORD kValueBufferSize = 2048;
+
+bool IsBlankOrQuote(char c)
+{
+    return c == ' ' || c == '\t' || c == '"' || c == '\'';
 }
+
+} // namespace
 
 TIniFile::TIniFile(std::string fileName)
     : FFileName(std::move(fileName))
@@ -17,11 +28,23 @@ TIniFile::TIniFile(std::string fileName)
 std::string TIniFile::ReadString(const std::string &section, const std::string &ident,
                                  const std::string &defaultValue) const
 {
-    char buffer[kValueBufferSize];
-    const DWORD length =
-        GetPrivateProfileStringA(section.c_str(), ident.c_str(), defaultValue.c_str(), buffer,
-                                 kValueBufferSize, FFileName.c_str());
-    return std::string(buffer, length);
+    std::string buffer(kValueBufferSize, '\0');
+    for (;;) {
+        const DWORD length =
+            GetPrivateProfileStringA(section.c_str(), ident.c_str(), defaultValue.c_str(),
+                                     buffer.data(), DWORD(buffer.size()), FFileName.c_str());
+        if (length + 1 < buffer.size())
+            return buffer.substr(0, length);
+        // Cut by the buffer: no value is longer than the file that holds it (or the default).
+        struct stat st = {};
+        const size_t whole =
+            std::max<size_t>(::stat(FFileName.c_str(), &st) == 0 ? size_t(st.st_size) : 0,
+                             defaultValue.size()) +
+            2;
+        if (whole <= buffer.size() || whole > std::numeric_limits<DWORD>::max())
+            return buffer.substr(0, length);
+        buffer.assign(whole, '\0');
+    }
 }
 
 int TIniFile::ReadInteger(const std::string &section, const std::string &ident,
@@ -33,9 +56,18 @@ int TIniFile::ReadInteger(const std::string &section, const std::string &ident,
 void TIniFile::WriteString(const std::string &section, const std::string &ident,
                            const std::string &value)
 {
-    if (!WritePrivateProfileStringA(section.c_str(), ident.c_str(), value.c_str(),
-                                    FFileName.c_str()))
-        throw EIniFileException("設定ファイル「" + FFileName + "」に書き込めません。");
+    // Reading trims blanks and one pair of outer quotes: such a value goes inside quotes, so
+    // that it reads back as it was written.
+    const bool quote =
+        !value.empty() && (IsBlankOrQuote(value.front()) || IsBlankOrQuote(value.back()));
+    const std::string written = quote ? '"' + value + '"' : value;
+    if (WritePrivateProfileStringA(section.c_str(), ident.c_str(), written.c_str(),
+                                   FFileName.c_str()))
+        return;
+    const std::string reason = value.find_first_of("\r\n") != std::string::npos
+                                   ? "改行を含む値は書き込めません。"
+                                   : SysErrorMessage(errno);
+    throw EIniFileException(FFileName, {ident + ": " + reason});
 }
 
 void TIniFile::WriteInteger(const std::string &section, const std::string &ident, int value)

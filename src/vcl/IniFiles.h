@@ -1,6 +1,9 @@
 // Stand-in for the form library's INI file class, over the profile functions of win/.
 // Like the original, each write goes to the file at once; a refused write raises an error
-// that names the file's full path.
+// that names the file's full path, the value and the reason.
+// Knowingly differs: a value is read whole, however long (the original cuts it at 2,047
+// bytes); a value with blanks or quotes at an end is written inside double quotes, so that it
+// reads back unchanged.
 #pragma once
 
 #include <string>

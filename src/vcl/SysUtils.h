@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Base of the errors that the default error report shows by their message.
 class Exception : public std::runtime_error
@@ -33,11 +34,13 @@ public:
     }
 };
 
-// A settings file that cannot be written.
+// A settings file that cannot be written: its path, then one line for each value that it
+// could not take, "key: reason".
 class EIniFileException : public Exception
 {
 public:
-    using Exception::Exception;
+    EIniFileException(const std::string &fileName, std::vector<std::string> failures);
+    std::vector<std::string> Failures;
 };
 
 // The system's reason for a failure with the error code `errorCode` (errno), in a sentence.
