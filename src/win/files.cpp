@@ -342,6 +342,9 @@ std::optional<std::string> ReadRegularFile(const std::string &path)
     if (fd < 0)
         return std::nullopt;
     std::string content;
+    struct stat st = {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        content.reserve(size_t(st.st_size)); // no doubling of a large file while it is read
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -1,6 +1,6 @@
 #include "win/profile_text.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace profile {
 namespace {
@@ -14,22 +14,36 @@ struct Line
     size_t next;  // first byte of the next line
 };
 
-std::vector<Line> SplitLines(std::string_view text)
+// Walks the lines of a profile text one at a time, keeping none: a file of many lines costs
+// no more memory than its own bytes.
+class LineCursor
 {
-    std::vector<Line> lines;
-    size_t pos = text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
-    while (pos < text.size()) {
-        const size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            lines.push_back({pos, text.size(), text.size()});
-            break;
-        }
-        const size_t next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
-        lines.push_back({pos, end, next});
-        pos = next;
+public:
+    explicit LineCursor(std::string_view text)
+        : FText(text)
+        , FPos(text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0)
+    {
     }
-    return lines;
-}
+
+    // The next line that holds anything: empty lines are never a section or an entry.
+    bool Next(Line &line)
+    {
+        FPos = std::min(FText.find_first_not_of("\r\n", FPos), FText.size());
+        if (FPos >= FText.size())
+            return false;
+        const size_t end = std::min(FText.find_first_of("\r\n", FPos), FText.size());
+        const size_t next = end == FText.size()                ? end
+                            : FText.compare(end, 2, "\r\n") == 0 ? end + 2
+                                                                 : end + 1;
+        line = {FPos, end, next};
+        FPos = next;
+        return true;
+    }
+
+private:
+    std::string_view FText;
+    size_t FPos;
+};
 
 bool IsBlank(char c)
 {
@@ -107,27 +121,42 @@ Entry Classify(std::string_view text, const Line &line)
     return entry;
 }
 
-// The lines of the first section named `section`: [first, last) indices, header excluded.
-struct SectionSpan
+// Where the first section named `section` stands, and what it holds of `key`.
+struct SectionScan
 {
-    size_t header;
-    size_t first;
-    size_t last;
+    bool found = false;
+    Line header = {};
+    Line lastKey = {};           // its last entry, or its header when it has none
+    std::optional<Line> keyLine; // the entry of `key`
+    Entry keyEntry;
 };
 
-std::optional<SectionSpan> FindSection(std::string_view text, const std::vector<Line> &lines,
-                                       std::string_view section)
+SectionScan ScanSection(std::string_view text, std::string_view section, std::string_view key)
 {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Entry e = Classify(text, lines[i]);
-        if (e.kind != Entry::Section || !SameName(e.name, section))
+    SectionScan scan;
+    LineCursor cursor(text);
+    Line line;
+    while (cursor.Next(line)) {
+        const Entry e = Classify(text, line);
+        if (!scan.found) {
+            if (e.kind == Entry::Section && SameName(e.name, section)) {
+                scan.found = true;
+                scan.header = scan.lastKey = line;
+            }
             continue;
-        size_t last = i + 1;
-        while (last < lines.size() && Classify(text, lines[last]).kind != Entry::Section)
-            ++last;
-        return SectionSpan{i, i + 1, last};
+        }
+        if (e.kind == Entry::Section)
+            break;
+        if (e.kind != Entry::Key)
+            continue;
+        if (SameName(e.name, key)) {
+            scan.keyLine = line;
+            scan.keyEntry = e;
+            break;
+        }
+        scan.lastKey = line;
     }
-    return std::nullopt;
+    return scan;
 }
 
 std::string_view LineEndOf(std::string_view text)
@@ -143,48 +172,33 @@ std::string_view LineEndOf(std::string_view text)
 std::optional<std::string> FindValue(std::string_view text, std::string_view section,
                                      std::string_view key)
 {
-    const std::vector<Line> lines = SplitLines(text);
-    const auto span = FindSection(text, lines, section);
-    if (!span)
+    const SectionScan scan = ScanSection(text, section, key);
+    if (!scan.keyLine)
         return std::nullopt;
-    for (size_t i = span->first; i < span->last; ++i) {
-        const Entry e = Classify(text, lines[i]);
-        if (e.kind == Entry::Key && SameName(e.name, key))
-            return std::string(e.value);
-    }
-    return std::nullopt;
+    return std::string(scan.keyEntry.value);
 }
 
 std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
                      std::string_view value)
 {
     const std::string_view eol = LineEndOf(text);
-    const std::vector<Line> lines = SplitLines(text);
+    const SectionScan scan = ScanSection(text, section, key);
     std::string out(text);
 
-    const auto span = FindSection(text, lines, section);
-    if (!span) {
+    if (!scan.found) {
         if (!out.empty() && out.back() != '\n' && out.back() != '\r')
             out += eol;
         out.append("[").append(section).append("]").append(eol);
         out.append(key).append("=").append(value).append(eol);
         return out;
     }
-
-    size_t lastKey = span->header;
-    for (size_t i = span->first; i < span->last; ++i) {
-        const Entry e = Classify(text, lines[i]);
-        if (e.kind != Entry::Key)
-            continue;
-        if (SameName(e.name, key)) {
-            std::string entry(e.name);
-            entry.append("=").append(value);
-            return out.replace(e.nameOffset, lines[i].end - e.nameOffset, entry);
-        }
-        lastKey = i;
+    if (scan.keyLine) {
+        std::string entry(scan.keyEntry.name);
+        entry.append("=").append(value);
+        const size_t offset = scan.keyEntry.nameOffset;
+        return out.replace(offset, scan.keyLine->end - offset, entry);
     }
-
-    const Line &after = lines[lastKey];
+    const Line &after = scan.lastKey;
     std::string entry = std::string(key) + "=" + std::string(value) + std::string(eol);
     if (after.end == after.next) // the last line of a file without a final line end
         entry.insert(0, eol);
