@@ -142,4 +142,56 @@ TEST_F(ProfileFile, LineBreakInValueIsRefusedNamingTheValue)
     EXPECT_FALSE(fs::exists(ini));
 }
 
+// UTF-16 bytes of UTF-8 `text`, with the byte-order mark first.
+std::string Utf16(const std::u16string &text, bool littleEndian)
+{
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : text) {
+        const char high = char(unit >> 8), low = char(unit & 0xFF);
+        bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+class Utf16File : public testing::TestWithParam<bool>
+{
+protected:
+    TempDir dir;
+    std::string ini = dir.File("mokeran.ini");
+};
+
+TEST_P(Utf16File, IsReadAndWrittenInUtf16KeepingEveryOtherLine)
+{
+    const bool little = GetParam();
+    dir.Write("mokeran.ini",
+              Utf16(u"[Form]\r\nTop=100\r\n; コメント\r\n[他]\r\nx=日本\r\n", little));
+    TIniFile file(ini);
+    EXPECT_EQ(file.ReadInteger("Form", "Top", 0), 100);
+    file.WriteInteger("Form", "Top", 7);
+    file.WriteString("Config", "Sr2Dir", "/ゲーム/SR2");
+    EXPECT_EQ(dir.Read("mokeran.ini"),
+              Utf16(u"[Form]\r\nTop=7\r\n; "
+                    u"コメント\r\n[他]\r\nx=日本\r\n[Config]\r\nSr2Dir=/ゲーム/SR2\r\n",
+                    little));
+    EXPECT_EQ(file.ReadString("Config", "Sr2Dir", ""), "/ゲーム/SR2");
+}
+
+TEST_P(Utf16File, NotWellFormedIsReadAsEmptyAndNeverWritten)
+{
+    const bool little = GetParam();
+    for (const std::string &broken :
+         {Utf16(u"[Form]\r\nTop=1\r\n", little) + "x", // an odd byte at the end
+          Utf16(std::u16string(u"[Form]\r\nTop=1") + char16_t(0xD800) + u"\r\n", little)}) {
+        dir.Write("mokeran.ini", broken);
+        TIniFile file(ini);
+        EXPECT_EQ(file.ReadInteger("Form", "Top", 0), 0);
+        EXPECT_THROW(file.WriteInteger("Form", "Top", 2), EIniFileException);
+        EXPECT_EQ(dir.Read("mokeran.ini"), broken);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, Utf16File, testing::Values(true, false), [](const auto &row) {
+    return std::string(row.param ? "little_endian" : "big_endian");
+});
+
 } // namespace

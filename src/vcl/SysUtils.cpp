@@ -69,6 +69,8 @@ std::string SysErrorMessage(int errorCode)
         return "同じ名前のフォルダーがあります。";
     case EEXIST:
         return "同じ名前のファイルがあります。";
+    case EILSEQ:
+        return "文字コードを変換できません。";
     default:
         return "入出力エラー " + std::to_string(errorCode) + "。";
     }

@@ -1,7 +1,9 @@
 // Stand-ins for the Windows profile functions over a settings file in the INI format.
 // Knowingly differs from Windows: the file is rewritten all at once (temporary file, then
 // rename) on every write, and a value holding a line break is refused instead of splitting
-// the entry, since POSIX folder names may hold one.
+// the entry, since POSIX folder names may hold one. As on Windows, a file that starts with a
+// UTF-16 byte-order mark is read and written in UTF-16 (either byte order, mark kept); one
+// that is not well-formed UTF-16 reads as empty and is never written (EILSEQ).
 #pragma once
 
 #include "win/types.h"
