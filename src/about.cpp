@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 
 const char *const kHomePage = "https://mokeran.example.org/";
 const char *const kCopyright = "Copyright (C) 2026 The Mokeran Developers";
@@ -65,6 +66,10 @@ TfrmAbout::TfrmAbout(QWidget *owner)
 
     BitBtn1 = new TBitBtn(Client());
     BitBtn1->setGeometry(256, 92, 97, 29);
+    // The keys that close a dialog box: Escape, and Alt+F4 where no window manager takes it.
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_F4)})
+        connect(new QShortcut(key, this), &QShortcut::activated, BitBtn1, &QAbstractButton::click);
 }
 
 void TfrmAbout::Label18Click(TObject *)

@@ -25,8 +25,7 @@ void TForm1::FormCreate(TObject *)
     FSr2DirUnreachable = !EnterStoredFolder(FileListBox1, FSr2Dir, Label27);
     FTmpDirUnreachable = !EnterStoredFolder(FileListBox2, FTmpDir, Label28);
 
-    SetImportEnabled(false);
-    SetExportEnabled(false);
+    SwitchTransferCommandsOff();
     FImported = false;
     FBackedUp = false;
     for (QLabel *value :
@@ -117,6 +116,14 @@ void TForm1::SetImportEnabled(bool enabled)
 {
     btnImport->setEnabled(enabled);
     mFileImport->setEnabled(enabled);
+}
+
+void TForm1::SwitchTransferCommandsOff()
+{
+    btnImport->setEnabled(false);
+    btnExport->setEnabled(false);
+    mFileImport->setEnabled(false);
+    mFileExport->setEnabled(false);
 }
 
 void TForm1::SetExportEnabled(bool enabled)

@@ -85,6 +85,8 @@ protected:
     // Each transfer command is a pair, a tool button and a menu item, switched together.
     void SetImportEnabled(bool enabled);
     void SetExportEnabled(bool enabled);
+    // Both commands off, in the order of the rule: the two buttons, then the two menu items.
+    void SwitchTransferCommandsOff();
 
     std::string FSr2Dir;
     std::string FTmpDir;

@@ -87,6 +87,5 @@ void TForm1::RefreshLists()
     // Each list on its own: one that cannot be re-read is reported and the other still is.
     RunHandler([this] { FileListBox1->Update(); });
     RunHandler([this] { FileListBox2->Update(); });
-    SetImportEnabled(false);
-    SetExportEnabled(false);
+    SwitchTransferCommandsOff();
 }

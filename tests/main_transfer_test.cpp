@@ -3,7 +3,10 @@
 #include "vcl/FileCtrl.h"
 #include "win/winuser.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
+#include <QStringList>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -192,6 +195,45 @@ TEST_F(Transfer, RefreshShowsThePresentContentsWithCommandsOff)
     EXPECT_EQ(form->FileListBox2->Items(), (Names{"b.sr2", "d.sr2"}));
     EXPECT_FALSE(form->FileListBox1->Selected(0));
     ExpectCommandsOff();
+}
+
+// Records the order in which the four transfer controls are switched off.
+class OffOrder : public QObject
+{
+public:
+    explicit OffOrder(TestForm1 *form)
+    {
+        for (QWidget *button :
+             {static_cast<QWidget *>(form->btnImport), static_cast<QWidget *>(form->btnExport)})
+            button->installEventFilter(this);
+        for (QAction *item : {form->mFileImport, form->mFileExport}) {
+            connect(item, &QAction::enabledChanged, this, [this, item](bool enabled) {
+                if (!enabled)
+                    order << item->text();
+            });
+        }
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (event->type() == QEvent::EnabledChange && button && !button->isEnabled())
+            order << QStringLiteral("button ") + button->text();
+        return false;
+    }
+    QStringList order;
+};
+
+TEST_F(Transfer, CommandsGoOffButtonsFirstThenMenuItems)
+{
+    StartOnFolders();
+    form->SetImportEnabled(true);
+    form->SetExportEnabled(true);
+    OffOrder recorder(form);
+    form->btnRefreshClick(nullptr);
+    EXPECT_EQ(recorder.order,
+              (QStringList{QStringLiteral("button インポート(&I)"),
+                           QStringLiteral("button エクスポート(&E)"),
+                           QStringLiteral("インポート(&I)"), QStringLiteral("エクスポート(&E)")}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QStyle>
 
@@ -34,4 +35,15 @@ TBitBtn::TBitBtn(QWidget *parent)
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { window()->close(); });
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent *event)
+{
+    // As on the desktop the program comes from: Return presses the focused button, as Space
+    // does. Qt's push buttons take Return only in dialogs.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }

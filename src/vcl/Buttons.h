@@ -20,10 +20,13 @@ public:
 };
 
 // The close kind of bitmap button: the standard close picture left of the caption; a click
-// asks the window that holds it to close.
+// asks the window that holds it to close. With the focus, Return and Space press it.
 class TBitBtn : public QPushButton
 {
     Q_OBJECT
 public:
     explicit TBitBtn(QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
