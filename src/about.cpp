@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QIcon>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 
@@ -23,14 +22,19 @@ constexpr int kOuterHeight = 153;
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
 
-QLabel *NewColouredLabel(QWidget *parent, int left, int top, const QString &caption,
-                         const QFont &font, const QColor &colour)
+void SetColour(QLabel *label, const QFont &font, const QColor &colour)
 {
-    QLabel *label = NewLabel(parent, left, top, QString());
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+QLabel *NewColouredLabel(QWidget *parent, int left, int top, const QString &caption,
+                         const QFont &font, const QColor &colour)
+{
+    QLabel *label = NewLabel(parent, left, top, QString());
+    SetColour(label, font, colour);
     SetCaption(label, caption);
     return label;
 }
@@ -58,11 +62,12 @@ TfrmAbout::TfrmAbout(QWidget *owner)
     SetCaption(Label3, QString::fromUtf8(kCopyright));
 
     Panel4 = NewPanel(Client(), {8, 59, 345, 25}, TPanelBevel::Lowered);
-    Label18 = NewColouredLabel(Panel4, 64, 4, QString::fromUtf8(kHomePage),
-                               MakeFont(QStringLiteral("Verdana"), 15, true), QColor(73, 0, 147));
-    Label18->setCursor(Qt::PointingHandCursor);
+    Label18 = new TLinkLabel(Panel4);
+    Label18->move(64, 4);
+    SetColour(Label18, MakeFont(QStringLiteral("Verdana"), 15, true), QColor(73, 0, 147));
+    SetCaption(Label18, QString::fromUtf8(kHomePage));
     Label18->setToolTip(QStringLiteral("Go! to Mirkano Homepage"));
-    Label18->installEventFilter(this);
+    BindHandler(Label18, &TLinkLabel::Click, this, &TfrmAbout::Label18Click);
 
     BitBtn1 = new TBitBtn(Client());
     BitBtn1->setGeometry(256, 92, 97, 29);
@@ -75,14 +80,6 @@ TfrmAbout::TfrmAbout(QWidget *owner)
 void TfrmAbout::Label18Click(TObject *)
 {
     ShellExecuteA(nullptr, "open", kHomePage, "", nullptr, SW_SHOWNORMAL);
-}
-
-bool TfrmAbout::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Label18 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        RunHandler([this] { Label18Click(Label18); });
-    return TForm::eventFilter(watched, event);
 }
 
 void TfrmAbout::showEvent(QShowEvent *event)

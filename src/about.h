@@ -7,6 +7,7 @@
 class QFrame;
 class QLabel;
 class TBitBtn;
+class TLinkLabel;
 
 // One text for the link's caption and the address that a click opens.
 extern const char *const kHomePage;
@@ -24,13 +25,12 @@ public:
     QLabel *Label2;
     QLabel *Label3;
     QFrame *Panel4;
-    QLabel *Label18;
+    TLinkLabel *Label18;
     TBitBtn *BitBtn1;
 
     void Label18Click(TObject *Sender);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,9 +1,12 @@
 #include "MainFormFixture.h"
 #include "vcl/Buttons.h"
+#include "vcl/StdCtrls.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
@@ -61,17 +64,70 @@ TEST_F(AboutBox, ShowsNameVersionCopyrightAndLink)
     EXPECT_TRUE(frmAbout->Label3->toolTip().isEmpty());
 }
 
-TEST_F(AboutBox, LinkOpensTheHomePageAndTheBoxStaysOpen)
+class Link : public AboutBox
 {
+protected:
+    void SetUp() override
+    {
+        AboutBox::SetUp();
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        frmAbout->show();
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        AboutBox::TearDown();
+    }
+
     UrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-    frmAbout->show();
+    const QList<QUrl> once{QUrl(QString::fromUtf8(kHomePage))};
+};
+
+TEST_F(Link, OpensTheHomePageOnAClickAndTheBoxStaysOpen)
+{
     QTest::mouseClick(frmAbout->Label18, Qt::LeftButton);
     QTest::mouseClick(frmAbout->Label3, Qt::LeftButton);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-
-    EXPECT_EQ(recorder.opened, QList<QUrl>{QUrl(QString::fromUtf8(kHomePage))});
+    EXPECT_EQ(recorder.opened, once);
     EXPECT_TRUE(frmAbout->isVisible());
+}
+
+TEST_F(Link, DoubleClickOpensOnce)
+{
+    // What a widget receives of a double-click: press, release, press, double-click, release.
+    const QPointF inside(5, 5);
+    for (const QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+          QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, inside, frmAbout->Label18->mapToGlobal(inside), Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(frmAbout->Label18, &event);
+    }
+    EXPECT_EQ(recorder.opened, once);
+}
+
+TEST_F(Link, PressOnItAndReleaseElsewhereOpensNothing)
+{
+    QTest::mousePress(frmAbout->Label18, Qt::LeftButton);
+    QTest::mouseRelease(frmAbout->Label18, Qt::LeftButton, {}, QPoint(-5, -5));
+    QTest::mouseClick(frmAbout->Label18, Qt::RightButton);
+    EXPECT_TRUE(recorder.opened.isEmpty());
+}
+
+TEST_F(Link, IsALinkToScreenReadersAndFollowsFromTheKeyboard)
+{
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(frmAbout->Label18);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), QString::fromUtf8(kHomePage));
+    EXPECT_EQ(link->text(QAccessible::Description), QStringLiteral("Go! to Mirkano Homepage"));
+    EXPECT_EQ(frmAbout->Label18->focusPolicy(), Qt::ClickFocus); // not in the tab order
+
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(frmAbout->Label18->hasFocus() || !frmAbout->isActiveWindow());
+    QTest::keyClick(frmAbout->Label18, Qt::Key_Return);
+    EXPECT_EQ(recorder.opened, (QList<QUrl>{once[0], once[0]}));
 }
 
 TEST_F(AboutBox, CentredTheFirstTimeAndKeptInPlaceAfter)

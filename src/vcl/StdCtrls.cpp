@@ -1,6 +1,101 @@
 #include "vcl/StdCtrls.h"
 
+#include <QAccessibleWidget>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+// The link as a screen reader sees it: role link, its address as the name, its hint as the
+// description, and one action that follows it.
+class TLinkAccessible : public QAccessibleWidget
+{
+public:
+    explicit TLinkAccessible(TLinkLabel *link)
+        : QAccessibleWidget(link, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *link = static_cast<const TLinkLabel *>(widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return link->text();
+        case QAccessible::Description:
+            return link->toolTip();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        auto *link = static_cast<TLinkLabel *>(widget());
+        if (action != pressAction())
+            return;
+        link->setFocus(Qt::OtherFocusReason);
+        Q_EMIT link->Click();
+    }
+};
+
+QAccessibleInterface *LinkAccessible(const QString &className, QObject *object)
+{
+    auto *link = qobject_cast<TLinkLabel *>(object);
+    return link && className == QLatin1String("TLinkLabel") ? new TLinkAccessible(link) : nullptr;
+}
+
+} // namespace
+
+TLinkLabel::TLinkLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    static const bool registered = (QAccessible::installFactory(LinkAccessible), true);
+    Q_UNUSED(registered);
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::ClickFocus); // out of the tab order, which stays as it is
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TLinkLabel::mousePressEvent(QMouseEvent *event)
+{
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        FPressed = true;
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = FPressed && rect().contains(event->position().toPoint());
+    FPressed = false;
+    if (click)
+        Q_EMIT Click();
+}
+
+void TLinkLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    FPressed = false; // the second half of a double-click: its release clicks nothing
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Q_EMIT Click();
+        break;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
 
 QLabel *NewLabel(QWidget *parent, int left, int top, const QString &caption)
 {

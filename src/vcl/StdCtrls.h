@@ -12,6 +12,29 @@
 // A label at (left, top) sized to its text, which is plain text, never markup.
 QLabel *NewLabel(QWidget *parent, int left, int top, const QString &caption);
 
+// A label that acts on a click, as the form library's label with a click event does, shown to
+// screen readers as a link (its text the name, its hint the description). A click is a press
+// and a release over it, one per click: the second half of a double-click does not count.
+// It takes the focus only from the mouse or a screen reader, and then Return or Space click it.
+class TLinkLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TLinkLabel(QWidget *parent);
+
+Q_SIGNALS:
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool FPressed = false;
+};
+
 // Bytes of a file name or path as display text (UTF-8, broken sequences replaced).
 QString DisplayText(const std::string &bytes);
 
