@@ -135,6 +135,7 @@ void TForm1::CreateMenu()
     mFileBackup = NewMenuItem(mFile, QStringLiteral("バックアップ(&B)"), Qt::CTRL | Qt::Key_B);
     mFileRestore = NewMenuItem(mFile, QStringLiteral("リストア(&R)"), Qt::CTRL | Qt::Key_R);
     mFileRefresh = NewMenuItem(mFile, QStringLiteral("リフレッシュ(&F)"), Qt::CTRL | Qt::Key_F);
+    mFileRefresh->setShortcuts({Qt::CTRL | Qt::Key_F, Qt::Key_F5}); // the menu shows the first
     mFile->addSeparator();
     mFileSr2Folder =
         NewMenuItem(mFile, QStringLiteral("SR2 フォルダの指定(&S)..."), Qt::CTRL | Qt::Key_S);
@@ -142,6 +143,7 @@ void TForm1::CreateMenu()
         NewMenuItem(mFile, QStringLiteral("一時フォルダの指定(&T)..."), Qt::CTRL | Qt::Key_T);
     mFile->addSeparator();
     mFileExit = NewMenuItem(mFile, QStringLiteral("もけらん終了(&X)"), Qt::CTRL | Qt::Key_X);
+    mFileExit->setShortcuts({Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Q});
 
     mHelp = MainMenu1->addMenu(QStringLiteral("ヘルプ(&H)"));
     mFileAbout = mHelp->addAction(QStringLiteral("もけらんについて(&A)..."));

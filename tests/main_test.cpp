@@ -219,7 +219,7 @@ TEST_F(MainForm, DisabledCommandsCannotBeInvoked)
     EXPECT_TRUE(button.wait());
 }
 
-TEST_F(MainForm, AltFOpensTheFileMenuAndCtrlFRefreshes)
+TEST_F(MainForm, AltFOpensTheFileMenuAndCtrlFOrF5Refreshes)
 {
     Start();
     ShowActive();
@@ -228,6 +228,9 @@ TEST_F(MainForm, AltFOpensTheFileMenuAndCtrlFRefreshes)
 
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(refreshItem.count(), 1);
+    QTest::keyClick(form, Qt::Key_F5);
+    EXPECT_EQ(refreshItem.count(), 2);
+    EXPECT_EQ(form->mFileRefresh->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F)); // shown
 
     QTest::keyClick(form, Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(form->MainMenu1->activeAction(), form->mFile->menuAction());
@@ -291,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClosePath{"exit_button", [](TForm1 *f) { f->btnExit->click(); }},
         ClosePath{"exit_menu_item", [](TForm1 *f) { f->mFileExit->trigger(); }},
         ClosePath{"ctrl_x", [](TForm1 *f) { QTest::keyClick(f, Qt::Key_X, Qt::ControlModifier); }},
+        ClosePath{"ctrl_q", [](TForm1 *f) { QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier); }},
         ClosePath{"alt_x",
                   [](TForm1 *f) {
                       QSignalSpy clicked(f->btnExit, &QAbstractButton::clicked);
