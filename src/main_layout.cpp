@@ -66,6 +66,11 @@ void TForm1::CreateLists()
         list->setFont(MakeFont(kWindowFont, 13));
         list->SetItemHeight(13);
     }
+    // For screen readers: each list named by its title, which labels it.
+    Label14->setBuddy(FileListBox1);
+    Label15->setBuddy(FileListBox2);
+    FileListBox1->setAccessibleName(Label14->text());
+    FileListBox2->setAccessibleName(Label15->text());
     FileListBox1->setGeometry(8, 24, 209, 217);
     FileListBox2->setGeometry(320, 24, 209, 217);
 }
@@ -111,6 +116,10 @@ void TForm1::CreateDetailPanels()
         }
         *leftValues[row] = NewLabel(Panel3, 72, top, QStringLiteral("Label"));
         *rightValues[row] = NewLabel(Panel2, 72, top, QStringLiteral("Label"));
+        if (row < 4) { // for screen readers: each value labelled by its title
+            (*leftTitles[row])->setBuddy(*leftValues[row]);
+            (*rightTitles[row])->setBuddy(*rightValues[row]);
+        }
     }
 }
 
@@ -121,6 +130,8 @@ void TForm1::CreateFolderPanel()
     Label26 = NewLabel(Panel5, 8, 24, QStringLiteral("一時フォルダ"));
     Label27 = NewLabel(Panel5, 92, 8, QStringLiteral("SR2フォルダ"));
     Label28 = NewLabel(Panel5, 92, 24, QStringLiteral("一時フォルダ"));
+    Label25->setBuddy(Label27); // for screen readers: each path labelled by its title
+    Label26->setBuddy(Label28);
 }
 
 void TForm1::CreateMenu()

@@ -212,4 +212,25 @@ TEST_F(MainLayout, LabelsListsItemsAndButtonsAreVisibleToScreenReaders)
     EXPECT_EQ(nameOf(table->cellAt(0, 0)), QStringLiteral("a.sr2"));
 }
 
+TEST_F(MainLayout, ListsAndValuesAreNamedAndLabelledByTheirTitles)
+{
+    const auto labelledBy = [](QWidget *widget) {
+        QStringList labels;
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(widget);
+        for (const auto &[label, relation] : item->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        return labels;
+    };
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->FileListBox1)->text(QAccessible::Name),
+              QStringLiteral("SR2フォルダ"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->FileListBox2)->text(QAccessible::Name),
+              QStringLiteral("一時フォルダ"));
+    EXPECT_EQ(form->Label14->buddy(), form->FileListBox1);
+    EXPECT_EQ(form->Label15->buddy(), form->FileListBox2);
+    EXPECT_EQ(labelledBy(form->Label4), QStringList{QStringLiteral("DRIVER")});
+    EXPECT_EQ(labelledBy(form->Label23), QStringList{QStringLiteral("COURSE")});
+    EXPECT_EQ(labelledBy(form->Label27), QStringList{QStringLiteral("SR2フォルダ")});
+    EXPECT_EQ(labelledBy(form->Label28), QStringList{QStringLiteral("一時フォルダ")});
+}
+
 } // namespace
