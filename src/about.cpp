@@ -45,6 +45,7 @@ TfrmAbout::TfrmAbout(QWidget *owner)
     : TForm(owner)
 {
     setWindowTitle(QStringLiteral("もけらんについて"));
+    SetAccessibleRole(QAccessible::Dialog);
     setFont(MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
 

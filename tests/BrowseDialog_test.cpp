@@ -2,6 +2,7 @@
 #include "win/BrowseDialog.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QTest>
@@ -133,6 +134,15 @@ TEST_F(BrowseDialogTest, LongStatusTextIsShortenedInTheMiddleNotWidened)
     EXPECT_TRUE(status->text().contains(QChar(0x2026)));
     EXPECT_LE(status->fontMetrics().horizontalAdvance(status->text()), status->width());
     EXPECT_EQ(status->accessibleDescription(), QString::fromStdString(path));
+}
+
+TEST_F(BrowseDialogTest, IsADialogWhoseTreeIsNamedByThePrompt)
+{
+    info.lpszTitle = "一時フォルダの選択";
+    const auto dialog = OpenOn(home.Path());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.get())->role(), QAccessible::Dialog);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->Tree())->text(QAccessible::Name),
+              QStringLiteral("一時フォルダの選択"));
 }
 
 } // namespace

@@ -233,4 +233,14 @@ TEST_F(MainLayout, ListsAndValuesAreNamedAndLabelledByTheirTitles)
     EXPECT_EQ(labelledBy(form->Label28), QStringList{QStringLiteral("一時フォルダ")});
 }
 
+TEST_F(MainLayout, WindowsAreAFrameAndADialogNamedByTheirCaptions)
+{
+    QAccessibleInterface *main = QAccessible::queryAccessibleInterface(form);
+    EXPECT_EQ(main->role(), QAccessible::Window);
+    EXPECT_EQ(main->text(QAccessible::Name), QStringLiteral("もけらん"));
+    QAccessibleInterface *about = QAccessible::queryAccessibleInterface(frmAbout);
+    EXPECT_EQ(about->role(), QAccessible::Dialog);
+    EXPECT_EQ(about->text(QAccessible::Name), QStringLiteral("もけらんについて"));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -17,6 +18,16 @@ namespace {
 bool CanPlaceWindows()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// A form as screen readers see it: its role, named by its caption (Qt would call a window of
+// plain widgets a filler).
+QAccessibleInterface *FormAccessible(const QString &className, QObject *object)
+{
+    auto *form = qobject_cast<TForm *>(object);
+    if (!form || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new QAccessibleWidget(form, form->AccessibleRole());
 }
 
 // Stored positions may be anywhere in 32 bits: edges are worked out in 64.
@@ -48,6 +59,8 @@ TForm::TForm(QWidget *owner)
     : QWidget(owner, Qt::Window)
     , FClient(new QWidget(this))
 {
+    static const bool registered = (QAccessible::installFactory(FormAccessible), true);
+    Q_UNUSED(registered);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -9,6 +9,7 @@
 
 #include "vcl/Application.h"
 
+#include <QAccessible>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -46,10 +47,14 @@ public:
     // Runs the close-query event alone; true when the form may close.
     bool CloseQuery();
 
+    // What screen readers are told the form is: a frame (a main window) unless set otherwise.
+    QAccessible::Role AccessibleRole() const { return FAccessibleRole; }
+
     std::function<void(TObject *Sender, bool &CanClose)> OnCloseQuery;
     std::function<void(TObject *Sender)> OnClose;
 
 protected:
+    void SetAccessibleRole(QAccessible::Role role) { FAccessibleRole = role; }
     // A fixed border: the client area keeps this size and the frame has no resize handle.
     void SetFixedClientSize(int width, int height);
     void SetMenuBar(QMenuBar *menuBar);
@@ -66,4 +71,5 @@ private:
     QPoint FFrameCorner; // where the first show puts the frame
     QWidget *FClient;
     QEventLoop *FModalLoop = nullptr;
+    QAccessible::Role FAccessibleRole = QAccessible::Window;
 };

@@ -160,6 +160,7 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     FFilter->setSourceModel(&FModel);
     FTree->setModel(FFilter);
     FTree->setHeaderHidden(true);
+    FTree->setAccessibleName(prompt->text()); // for screen readers: the tree is what it asks for
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTree->expand(ViewIndex(FComputer));
     FTree->setCurrentIndex(ViewIndex(FComputer));
