@@ -66,6 +66,8 @@ void TForm1::CreateLists()
         list->setFont(MakeFont(kWindowFont, 13));
         list->SetItemHeight(13);
     }
+    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    FileListBox2->setObjectName(QStringLiteral("FileListBox2"));
     // For screen readers: each list named by its title, which labels it.
     Label14->setBuddy(FileListBox1);
     Label15->setBuddy(FileListBox2);
@@ -166,6 +168,10 @@ void TForm1::BindEvents()
     OnClose = [this](TObject *Sender) { FormClose(Sender); };
     BindHandler(FileListBox1, &TFileListBox::Click, this, &TForm1::FileListBox1Click);
     BindHandler(FileListBox2, &TFileListBox::Click, this, &TForm1::FileListBox2Click);
+    // A drop of one list's replays on the other presses that transfer's button, so that the
+    // rule that switches the commands holds for it too.
+    connect(FileListBox1, &TFileListBox::ReplaysDropped, btnImport, &QAbstractButton::click);
+    connect(FileListBox2, &TFileListBox::ReplaysDropped, btnExport, &QAbstractButton::click);
     BindHandler(btnImport, &QAbstractButton::clicked, this, &TForm1::btnImportClick);
     BindHandler(mFileImport, &QAction::triggered, this, &TForm1::btnImportClick);
     BindHandler(btnExport, &QAbstractButton::clicked, this, &TForm1::btnExportClick);

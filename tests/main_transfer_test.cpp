@@ -1,3 +1,4 @@
+#include "ListInput.h"
 #include "MainFormFixture.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
@@ -5,9 +6,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QStringList>
+#include <QTest>
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -234,6 +241,79 @@ TEST_F(Transfer, CommandsGoOffButtonsFirstThenMenuItems)
               (QStringList{QStringLiteral("button インポート(&I)"),
                            QStringLiteral("button エクスポート(&E)"),
                            QStringLiteral("インポート(&I)"), QStringLiteral("エクスポート(&E)")}));
+}
+
+// Whether `list` shows a move cursor for a drag carrying `replays`.
+bool TakesDragOver(TFileListBox *list, const QMimeData *replays)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, replays, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    return enter.isAccepted() && enter.dropAction() == Qt::MoveAction;
+}
+
+void DropOn(TFileListBox *list, const QMimeData *replays)
+{
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction, replays, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &drop);
+    QCoreApplication::processEvents(); // the transfer runs once the drag has ended
+}
+
+TEST_F(Transfer, DragFromTheRightListOntoTheLeftImportsAsTheButtonDoes)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        tmp.Write(name, name);
+    StartOnFolders();
+    form->show();
+    ClickItem(form->FileListBox2, 0);
+    ClickItem(form->FileListBox2, 2, Qt::ControlModifier);
+    const std::unique_ptr<QMimeData> replays(form->FileListBox2->NewDragData());
+
+    EXPECT_FALSE(TakesDragOver(form->FileListBox2, replays.get())); // its own list
+    DropOn(form->FileListBox2, replays.get());
+    EXPECT_EQ(form->FileListBox1->Items(), Names{});
+
+    EXPECT_TRUE(TakesDragOver(form->FileListBox1, replays.get()));
+    DropOn(form->FileListBox1, replays.get());
+    EXPECT_EQ(form->FileListBox1->Items(), (Names{"a.sr2", "c.sr2"}));
+    EXPECT_EQ(form->FileListBox2->Items(), Names{"b.sr2"});
+    EXPECT_TRUE(form->FImported);
+    ExpectCommandsOff();
+}
+
+TEST_F(Transfer, DragFromAnotherProgramOrWhileTheCommandIsOffDoesNothing)
+{
+    tmp.Write("a.sr2", "a");
+    StartOnFolders();
+    QMimeData foreign;
+    foreign.setData(QStringLiteral("application/x-mokeran-replays"), "1:FileListBox2");
+    EXPECT_FALSE(TakesDragOver(form->FileListBox1, &foreign));
+
+    form->FileListBox2->SetItemIndex(0); // selected by the program: Import stays off
+    form->FileListBox2->SetSelected(0, true);
+    const std::unique_ptr<QMimeData> replays(form->FileListBox2->NewDragData());
+    DropOn(form->FileListBox1, replays.get());
+    EXPECT_EQ(tmp.Read("a.sr2"), "a");
+    EXPECT_FALSE(form->FImported);
+}
+
+TEST_F(Transfer, PlainClickOnASelectedReplayKeepsTheSelectionUntilTheRelease)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        sr2.Write(name, name);
+    StartOnFolders();
+    form->show();
+    TFileListBox *list = form->FileListBox1;
+    ClickItem(list, 0);
+    ClickItem(list, 2, Qt::ControlModifier);
+    QSignalSpy clicks(list, &TFileListBox::Click);
+
+    const QPoint onC = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, onC);
+    EXPECT_TRUE(list->Selected(0) && list->Selected(2)); // a drag of both may start here
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, onC);
+    EXPECT_FALSE(list->Selected(0));
+    EXPECT_TRUE(list->Selected(2));
+    EXPECT_EQ(clicks.count(), 1);
 }
 
 } // namespace

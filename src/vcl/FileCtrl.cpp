@@ -4,6 +4,10 @@
 #include "win/files.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <cerrno>
@@ -116,6 +120,7 @@ TFileListBox::TFileListBox(std::string mask, QWidget *parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAcceptDrops(true);
     const auto noteChange = [this] {
         if (FInUserInput)
             FSelectionChanged = true;
@@ -209,21 +214,105 @@ template <class Input> void TFileListBox::UserInput(Input &&input, bool clickOnI
 
 void TFileListBox::mousePressEvent(QMouseEvent *event)
 {
-    const bool onItem = indexAt(event->position().toPoint()).isValid();
-    UserInput([&] { QListView::mousePressEvent(event); }, onItem);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // A plain press on a selected replay may start a drag of the whole selection: what it
+    // does to the selection waits for the release.
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+        index.isValid() && selectionModel()->isSelected(index)) {
+        FDeferredPress.reset(event->clone());
+        event->accept();
+        return;
+    }
+    UserInput([&] { QListView::mousePressEvent(event); }, index.isValid());
 }
 
 void TFileListBox::mouseMoveEvent(QMouseEvent *event)
 {
+    if (FDeferredPress) {
+        const QPoint moved = event->position().toPoint() - FDeferredPress->position().toPoint();
+        if (moved.manhattanLength() >= QApplication::startDragDistance()) {
+            FDeferredPress.reset();
+            DragSelection();
+        }
+        return;
+    }
     UserInput([&] { QListView::mouseMoveEvent(event); }, false);
 }
 
 void TFileListBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (const std::unique_ptr<QMouseEvent> press = std::move(FDeferredPress)) {
+        UserInput(
+            [&] {
+                QListView::mousePressEvent(press.get());
+                QListView::mouseReleaseEvent(event);
+            },
+            true);
+        return;
+    }
     UserInput([&] { QListView::mouseReleaseEvent(event); }, false);
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent *event)
 {
     UserInput([&] { QListView::keyPressEvent(event); }, false);
+}
+
+namespace {
+
+// What a drag of a list's replays carries: the process and the list it comes from, so that
+// only a drop on the other list of this same program counts.
+const QString kReplayDragFormat = QStringLiteral("application/x-mokeran-replays");
+
+} // namespace
+
+QMimeData *TFileListBox::NewDragData() const
+{
+    auto *replays = new QMimeData;
+    replays->setData(kReplayDragFormat, QByteArray::number(QCoreApplication::applicationPid()) +
+                                            ':' + objectName().toUtf8());
+    return replays;
+}
+
+bool TFileListBox::TakesDrop(const QMimeData *dropped) const
+{
+    const QList<QByteArray> parts = dropped->data(kReplayDragFormat).split(':');
+    return parts.size() == 2 &&
+           parts[0] == QByteArray::number(QCoreApplication::applicationPid()) &&
+           !parts[1].isEmpty() && parts[1] != objectName().toUtf8();
+}
+
+void TFileListBox::DragSelection()
+{
+    auto *drag = new QDrag(this);
+    drag->setMimeData(NewDragData());
+    drag->exec(Qt::MoveAction);
+}
+
+void TFileListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+// A move cursor over the other list only.
+void TFileListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (TakesDrop(event->mimeData())) {
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFileListBox::dropEvent(QDropEvent *event)
+{
+    if (!TakesDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    // Once the drag has ended: the transfer may show boxes and re-reads both lists.
+    QMetaObject::invokeMethod(this, &TFileListBox::ReplaysDropped, Qt::QueuedConnection);
 }

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QListView>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QMimeData;
+class QMouseEvent;
 class TFileListModel;
 
 // The names in `folder` of the regular files (or links to them) that match `mask` without
@@ -56,17 +59,28 @@ public:
     // Reads the folder anew; afterwards no item is selected. Throws EInOutError.
     void Update();
 
+    // What a drag of this list's selected replays carries: the other list of the program
+    // takes it; this list, other programs and other places do not.
+    QMimeData *NewDragData() const;
+
 Q_SIGNALS:
     // A change of selection by mouse or keyboard; a click on an item always counts.
     void Click();
+    // The other list's selected replays were dropped here (raised once the drag has ended).
+    void ReplaysDropped();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    bool TakesDrop(const QMimeData *dropped) const;
+    void DragSelection();
     template <class Input> void UserInput(Input &&input, bool clickOnItem);
     void SetItems(std::vector<std::string> items);
 
@@ -74,6 +88,8 @@ private:
     const std::string FMask;
     std::vector<std::string> FItems;
     TFileListModel *FModel;
+    std::unique_ptr<QMouseEvent>
+        FDeferredPress; // a press on a selected item, until it is a drag or a click
     bool FInUserInput = false;
     bool FSelectionChanged = false;
 };
