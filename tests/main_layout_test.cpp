@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -225,8 +228,8 @@ TEST_F(MainLayout, ListsAndValuesAreNamedAndLabelledByTheirTitles)
               QStringLiteral("SR2フォルダ"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form->FileListBox2)->text(QAccessible::Name),
               QStringLiteral("一時フォルダ"));
-    EXPECT_EQ(form->Label14->buddy(), form->FileListBox1);
-    EXPECT_EQ(form->Label15->buddy(), form->FileListBox2);
+    EXPECT_EQ(labelledBy(form->FileListBox1), QStringList{QStringLiteral("SR2フォルダ")});
+    EXPECT_EQ(labelledBy(form->FileListBox2), QStringList{QStringLiteral("一時フォルダ")});
     EXPECT_EQ(labelledBy(form->Label4), QStringList{QStringLiteral("DRIVER")});
     EXPECT_EQ(labelledBy(form->Label23), QStringList{QStringLiteral("COURSE")});
     EXPECT_EQ(labelledBy(form->Label27), QStringList{QStringLiteral("SR2フォルダ")});
@@ -241,6 +244,31 @@ TEST_F(MainLayout, WindowsAreAFrameAndADialogNamedByTheirCaptions)
     QAccessibleInterface *about = QAccessible::queryAccessibleInterface(frmAbout);
     EXPECT_EQ(about->role(), QAccessible::Dialog);
     EXPECT_EQ(about->text(QAccessible::Name), QStringLiteral("もけらんについて"));
+}
+
+TEST_F(MainLayout, ListItemsFollowTheNamesAndTheSelection)
+{
+    exeFolder.Write("a.sr2", "x");
+    exeFolder.Write("b.sr2", "x");
+    TFileListBox *list = form->FileListBox1;
+    list->Update();
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(view->childCount(), 2);
+    EXPECT_EQ(view->child(1)->role(), QAccessible::ListItem);
+    EXPECT_EQ(view->child(1)->text(QAccessible::Name), QStringLiteral("b.sr2"));
+    EXPECT_EQ(view->indexOfChild(view->child(1)), 1);
+    EXPECT_EQ(view->child(1)->parent(), view);
+
+    list->SetItemIndex(1);
+    list->SetSelected(1, true);
+    EXPECT_TRUE(view->child(1)->state().selected);
+    EXPECT_FALSE(view->child(0)->state().selected);
+    EXPECT_EQ(view->tableInterface()->selectedRows(), QList<int>{1});
+
+    fs::remove(exeFolder.File("a.sr2"));
+    list->Update(); // a re-read: the items are made anew
+    ASSERT_EQ(view->childCount(), 1);
+    EXPECT_EQ(view->child(0)->text(QAccessible::Name), QStringLiteral("b.sr2"));
 }
 
 } // namespace

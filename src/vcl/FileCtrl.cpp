@@ -1,9 +1,11 @@
 #include "vcl/FileCtrl.h"
 
+#include "vcl/FileListAccessible.h"
 #include "vcl/SysUtils.h"
 #include "win/files.h"
 
 #include <QAbstractListModel>
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -115,6 +117,8 @@ TFileListBox::TFileListBox(std::string mask, QWidget *parent)
     , FMask(std::move(mask))
     , FModel(new TFileListModel(FItems, this))
 {
+    static const bool registered = (QAccessible::installFactory(FileListAccessible), true);
+    Q_UNUSED(registered);
     setModel(FModel);
     setItemDelegate(new FixedHeightDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -1,0 +1,11 @@
+// How a file list shows itself to screen readers: a list of its names, named by its accessible
+// name and labelled by the label whose buddy it is (Qt's own item-view interface knows no
+// labels), with one list item per name.
+#pragma once
+
+class QAccessibleInterface;
+class QObject;
+class QString;
+
+// The accessibility factory for TFileListBox (see QAccessible::installFactory).
+QAccessibleInterface *FileListAccessible(const QString &className, QObject *object);
