@@ -2,7 +2,8 @@
 # package need.
 PACKAGES="cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
-          desktop-file-utils appstream dpkg-dev file man-db dosfstools"
+          desktop-file-utils appstream dpkg-dev file man-db dosfstools
+          dbus at-spi2-core python3-pyatspi"
 
 ensure_packages() {
     local missing=()

@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""Checks what a screen reader sees of the running もけらん over the AT-SPI bus: the main window
+and the about box by role and name, the lists named and labelled by their titles, a panel
+value labelled by its title and announced when it changes, and the about box's link.
+Drives the program with xdotool; exits non-zero, saying why, on the first failure."""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+def fail(message):
+    print(message, file=sys.stderr)
+    sys.exit(1)
+
+
+def find(root, predicate):
+    """The first accessible below root (itself included) that predicate takes."""
+    if predicate(root):
+        return root
+    for child in root:
+        if child is not None:
+            found = find(child, predicate)
+            if found is not None:
+                return found
+    return None
+
+
+def labelled_by(accessible):
+    names = []
+    for relation in accessible.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def application(name, seconds=20):
+    for _ in range(seconds * 10):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    fail(f"no application named {name} on the accessibility bus")
+
+
+def window(app, role, name, seconds=20):
+    for _ in range(seconds * 10):
+        for child in app:
+            if child is not None and child.getRoleName() == role and child.name == name:
+                return child
+        time.sleep(0.1)
+    fail(f"no {role} named {name}")
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def name_changes_while(action, seconds=3):
+    """The accessibles whose name changed while action ran, by role."""
+    changed = []
+
+    def note(event):
+        changed.append((event.source.getRoleName(), event.source.name))
+
+    pyatspi.Registry.registerEventListener(note, "object:property-change:accessible-name")
+    GLib.timeout_add(300, lambda: action() and False)
+    GLib.timeout_add(seconds * 1000, lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(note, "object:property-change:accessible-name")
+    return changed
+
+
+def main():
+    app = application("mokeran")
+    main_window = window(app, "frame", "もけらん")
+    for title in ("SR2フォルダ", "一時フォルダ"):
+        lists = find(main_window, lambda a: a.getRoleName() == "list" and a.name == title)
+        if lists is None:
+            fail(f"no list named {title}")
+        if labelled_by(lists) != [title]:
+            fail(f"the list {title} is labelled by {labelled_by(lists)}")
+    drivers = [a for a in pyatspi.findAllDescendants(
+        main_window, lambda a: a.getRoleName() == "label" and labelled_by(a) == ["DRIVER"])]
+    if len(drivers) != 2:
+        fail(f"{len(drivers)} panel values are labelled by DRIVER, not 2")
+
+    # A replay chosen from the keyboard fills its panel, and a screen reader hears of it.
+    changed = name_changes_while(lambda: keys("Tab", "Down"))
+    if not any(role == "label" and name for role, name in changed):
+        fail(f"no panel value announced its new text: {changed}")
+
+    keys("alt+h", "a")
+    about = window(app, "dialog", "もけらんについて")
+    link = find(about, lambda a: a.getRoleName() == "link")
+    if link is None or link.name != "https://mokeran.example.org/":
+        fail("the about box has no link to the home page")
+    if link.description != "Go! to Mirkano Homepage":
+        fail(f"the link's description is {link.description!r}")
+    keys("Escape")
+
+
+if __name__ == "__main__":
+    main()
