@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
@@ -144,5 +145,50 @@ TEST_F(BrowseDialogTest, IsADialogWhoseTreeIsNamedByThePrompt)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->Tree())->text(QAccessible::Name),
               QStringLiteral("一時フォルダの選択"));
 }
+
+struct DialogKeyCase
+{
+    const char *name;
+    const char *focusedButton;
+    Qt::Key key;
+    QDialog::DialogCode result;
+};
+
+void PrintTo(const DialogKeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BrowseDialogKeys : public BrowseDialogTest, public testing::WithParamInterface<DialogKeyCase>
+{
+};
+
+TEST_P(BrowseDialogKeys, PressTheFocusedButtonOrCancel)
+{
+    const auto dialog = OpenOn(home.Path());
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QPushButton *focused = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == QString::fromUtf8(GetParam().focusedButton))
+            focused = button;
+    }
+    ASSERT_NE(focused, nullptr);
+    focused->setFocus();
+    QTest::keyClick(focused, GetParam().key);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrowseDialogKeys,
+    testing::Values(DialogKeyCase{"ok_return", "OK", Qt::Key_Return, QDialog::Accepted},
+                    DialogKeyCase{"ok_space", "OK", Qt::Key_Space, QDialog::Accepted},
+                    DialogKeyCase{"cancel_return", "キャンセル", Qt::Key_Return, QDialog::Rejected},
+                    DialogKeyCase{"cancel_keypad_enter", "キャンセル", Qt::Key_Enter,
+                                  QDialog::Rejected},
+                    DialogKeyCase{"ok_escape", "OK", Qt::Key_Escape, QDialog::Rejected}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
