@@ -1,7 +1,6 @@
 #include "vcl/FileListAccessible.h"
 
-#include "vcl/FileCtrl.h"
-
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -14,13 +13,13 @@ namespace {
 class TFileItemAccessible : public QAccessibleInterface
 {
 public:
-    TFileItemAccessible(TFileListBox *list, int row)
+    TFileItemAccessible(QAbstractItemView *list, int row)
         : FList(list)
         , FRow(row)
     {
     }
 
-    bool isValid() const override { return FList && FRow < int(FList->Items().size()); }
+    bool isValid() const override { return FList && FRow < FList->model()->rowCount(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return parent() ? parent()->window() : nullptr; }
     QAccessibleInterface *parent() const override
@@ -54,8 +53,8 @@ public:
         state.selectable = state.focusable = true;
         if (!isValid())
             return state;
-        state.selected = FList->Selected(FRow);
-        state.focused = FList->hasFocus() && FList->ItemIndex() == FRow;
+        state.selected = FList->selectionModel()->isSelected(Index());
+        state.focused = FList->hasFocus() && FList->currentIndex() == Index();
         state.invisible = !FList->viewport()->rect().intersects(FList->visualRect(Index()));
         return state;
     }
@@ -63,7 +62,7 @@ public:
 private:
     QModelIndex Index() const { return FList->model()->index(FRow, 0); }
 
-    QPointer<TFileListBox> FList;
+    QPointer<QAbstractItemView> FList;
     int FRow;
 };
 
@@ -72,7 +71,7 @@ private:
 class TFileListAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit TFileListAccessible(TFileListBox *list)
+    explicit TFileListAccessible(QAbstractItemView *list)
         : QAccessibleWidget(list, QAccessible::List)
     {
     }
@@ -103,7 +102,8 @@ public:
     }
     QAccessibleInterface *focusChild() const override
     {
-        return List()->ItemIndex() >= 0 ? child(List()->ItemIndex()) : nullptr;
+        const QModelIndex current = List()->currentIndex();
+        return current.isValid() ? child(current.row()) : nullptr;
     }
 
     QAccessibleInterface *cellAt(int row, int column) const override
@@ -120,7 +120,7 @@ public:
     QString columnDescription(int) const override { return {}; }
     QString rowDescription(int) const override { return {}; }
     int columnCount() const override { return 1; }
-    int rowCount() const override { return int(List()->Items().size()); }
+    int rowCount() const override { return List()->model()->rowCount(); }
     int selectedCellCount() const override { return selectedRowCount(); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return int(SelectedRows().size()); }
@@ -134,16 +134,21 @@ public:
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return SelectedRows(); }
     bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int row) const override { return List()->Selected(row); }
+    bool isRowSelected(int row) const override
+    {
+        return List()->selectionModel()->isSelected(List()->model()->index(row, 0));
+    }
     bool selectRow(int row) override
     {
-        List()->SetSelected(row, true);
+        List()->selectionModel()->select(List()->model()->index(row, 0),
+                                         QItemSelectionModel::Select);
         return true;
     }
     bool selectColumn(int) override { return false; }
     bool unselectRow(int row) override
     {
-        List()->SetSelected(row, false);
+        List()->selectionModel()->select(List()->model()->index(row, 0),
+                                         QItemSelectionModel::Deselect);
         return true;
     }
     bool unselectColumn(int) override { return false; }
@@ -152,7 +157,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override { ForgetItems(); }
 
 private:
-    TFileListBox *List() const { return static_cast<TFileListBox *>(widget()); }
+    QAbstractItemView *List() const { return static_cast<QAbstractItemView *>(widget()); }
 
     QList<int> SelectedRows() const
     {
@@ -177,7 +182,7 @@ private:
 
 QAccessibleInterface *FileListAccessible(const QString &className, QObject *object)
 {
-    auto *list = qobject_cast<TFileListBox *>(object);
+    auto *list = qobject_cast<QAbstractItemView *>(object);
     return list && className == QLatin1String("TFileListBox") ? new TFileListAccessible(list)
                                                               : nullptr;
 }

@@ -7,5 +7,6 @@ class QAccessibleInterface;
 class QObject;
 class QString;
 
-// The accessibility factory for TFileListBox (see QAccessible::installFactory).
+// The accessibility factory for TFileListBox (see QAccessible::installFactory); it relies only
+// on what the list is as a Qt item view of one column.
 QAccessibleInterface *FileListAccessible(const QString &className, QObject *object);
