@@ -137,13 +137,28 @@ TEST_F(BrowseDialogTest, LongStatusTextIsShortenedInTheMiddleNotWidened)
     EXPECT_EQ(status->accessibleDescription(), QString::fromStdString(path));
 }
 
-TEST_F(BrowseDialogTest, IsADialogWhoseTreeIsNamedByThePrompt)
+TEST_F(BrowseDialogTest, IsADialogWhoseTreeIsNamedByThePromptAndShowsFoldersOnly)
 {
     info.lpszTitle = "一時フォルダの選択";
+    fs::create_directories(home.File(".hidden"));
     const auto dialog = OpenOn(home.Path());
     EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.get())->role(), QAccessible::Dialog);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog->Tree())->text(QAccessible::Name),
-              QStringLiteral("一時フォルダの選択"));
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(dialog->Tree());
+    EXPECT_EQ(tree->text(QAccessible::Name), QStringLiteral("一時フォルダの選択"));
+
+    // コンピューター, "/" and the home folder, whose hidden folder is left out: no header.
+    dialog->Tree()->expand(dialog->Tree()->currentIndex());
+    ASSERT_EQ(tree->childCount(), 3);
+    QAccessibleInterface *computer = tree->child(0);
+    EXPECT_EQ(computer->role(), QAccessible::TreeItem);
+    EXPECT_EQ(computer->text(QAccessible::Name), QStringLiteral("コンピューター"));
+    EXPECT_TRUE(computer->state().expanded);
+    EXPECT_EQ(tree->indexOfChild(tree->child(2)), 2);
+    EXPECT_EQ(tree->child(2)->parent(), tree);
+
+    dialog->ShowHiddenFolders()->setChecked(true); // .hidden comes in below the home folder
+    ASSERT_EQ(tree->childCount(), 4);
+    EXPECT_EQ(tree->child(3)->text(QAccessible::Name), QStringLiteral(".hidden"));
 }
 
 struct DialogKeyCase

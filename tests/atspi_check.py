@@ -59,19 +59,24 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
 
-def name_changes_while(action, seconds=3):
-    """The accessibles whose name changed while action ran, by role."""
-    changed = []
+def events_while(kind, action, seconds=3):
+    """(role, name) of the sources of the events of kind while action ran."""
+    seen = []
 
     def note(event):
-        changed.append((event.source.getRoleName(), event.source.name))
+        seen.append((event.source.getRoleName(), event.source.name))
 
-    pyatspi.Registry.registerEventListener(note, "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(note, kind)
     GLib.timeout_add(300, lambda: action() and False)
     GLib.timeout_add(seconds * 1000, lambda: pyatspi.Registry.stop() and False)
     pyatspi.Registry.start()
-    pyatspi.Registry.deregisterEventListener(note, "object:property-change:accessible-name")
-    return changed
+    pyatspi.Registry.deregisterEventListener(note, kind)
+    return seen
+
+
+def name_changes_while(action):
+    """The accessibles whose name changed while action ran, by role."""
+    return events_while("object:property-change:accessible-name", action)
 
 
 def main():
@@ -93,6 +98,24 @@ def main():
     if not any(role == "label" and name for role, name in changed):
         fail(f"no panel value announced its new text: {changed}")
 
+    # The folder dialog: a tree of folders only, no column header, named by its prompt; a
+    # screen reader hears of the folder the keyboard moves to.
+    keys("ctrl+s")
+    dialog = window(app, "dialog", "フォルダーの参照")
+    tree = find(dialog, lambda a: a.getRoleName() == "tree")
+    if tree is None or tree.name != "セガラリー２フォルダの選択":
+        fail("the folder tree is missing or not named by the prompt")
+    roles = {child.getRoleName() for child in tree}
+    if "table column header" in roles or tree[0].name != "コンピューター":
+        fail(f"the tree shows {roles}, first {tree[0].name!r}")
+    focused = events_while("focus:", lambda: keys("Home", "Down"))
+    now = [c.name for c in tree if c.getState().contains(pyatspi.STATE_FOCUSED)]
+    if not focused or focused[-1][1] != "/" or now != ["/"]:
+        fail(f"the focus was announced on {focused}, the tree has it on {now}")
+    keys("Escape")
+
+    # Without a window manager nothing gives the main window the focus back.
+    subprocess.run(["xdotool", "search", "--name", "^もけらん$", "windowfocus", "--sync"], check=True)
     keys("alt+h", "a")
     about = window(app, "dialog", "もけらんについて")
     link = find(about, lambda a: a.getRoleName() == "link")

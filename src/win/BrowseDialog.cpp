@@ -136,7 +136,7 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     , FInfo(info)
     , FFilter(new THiddenFolderFilter(this))
     , FComputer(new QStandardItem(QStringLiteral("コンピューター")))
-    , FTree(new QTreeView(this))
+    , FTree(new TFolderTree(this))
     , FStatus(new TStatusLine(this))
     , FShowHidden(new QAction(QStringLiteral("隠しフォルダーを表示"), this))
 {
@@ -159,7 +159,6 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
 
     FFilter->setSourceModel(&FModel);
     FTree->setModel(FFilter);
-    FTree->setHeaderHidden(true);
     FTree->setAccessibleName(prompt->text()); // for screen readers: the tree is what it asks for
     FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTree->expand(ViewIndex(FComputer));

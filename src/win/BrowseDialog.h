@@ -8,6 +8,7 @@
 // BFFM_INITIALIZED once ready and BFFM_SELCHANGED on every change of selection.
 #pragma once
 
+#include "win/FolderTree.h"
 #include "win/shlobj.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@
 class QAction;
 class QLabel;
 class QTreeView;
+
 class THiddenFolderFilter;
 class TStatusLine;
 
@@ -56,7 +58,7 @@ private:
     QStandardItemModel FModel;
     THiddenFolderFilter *FFilter;
     QStandardItem *FComputer;
-    QTreeView *FTree;
+    TFolderTree *FTree;
     TStatusLine *FStatus;
     QAction *FShowHidden;
 };
