@@ -1,172 +1,25 @@
 #include "win/FolderTree.h"
 
-#include <QAccessibleWidget>
-#include <QPointer>
+#include "win/ItemViewAccessible.h"
 
 namespace {
 
-// One folder of the tree.
-class TFolderAccessible : public QAccessibleInterface
-{
-public:
-    TFolderAccessible(TFolderTree *tree, const QModelIndex &index)
-        : FTree(tree)
-        , FIndex(index)
-    {
-    }
-
-    bool isValid() const override { return FTree && FIndex.isValid(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return parent() ? parent()->window() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return FTree ? QAccessible::queryAccessibleInterface(FTree) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::TreeItem; }
-    void setText(QAccessible::Text, const QString &) override {}
-
-    QString text(QAccessible::Text kind) const override
-    {
-        return kind == QAccessible::Name && isValid() ? FIndex.data().toString() : QString();
-    }
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = FTree->visualRect(FIndex);
-        return {FTree->viewport()->mapToGlobal(local.topLeft()), local.size()};
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        state.selectable = state.focusable = true;
-        if (!isValid())
-            return state;
-        state.expandable = FTree->model()->hasChildren(FIndex);
-        state.expanded = FTree->isExpanded(FIndex);
-        state.collapsed = state.expandable && !state.expanded;
-        state.selected = FTree->selectionModel()->isSelected(FIndex);
-        state.focused = FTree->hasFocus() && FTree->currentIndex() == FIndex;
-        state.invisible = FTree->VisibleRowOf(FIndex) < 0;
-        return state;
-    }
-
-    const QPersistentModelIndex &Index() const { return FIndex; }
-
-private:
-    QPointer<TFolderTree> FTree;
-    QPersistentModelIndex FIndex;
-};
-
-// The tree: one child per folder shown, and a table of one column over them.
-class TFolderTreeAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+// The tree: one child per folder shown.
+class TFolderTreeAccessible : public TItemViewAccessible
 {
 public:
     explicit TFolderTreeAccessible(TFolderTree *tree)
-        : QAccessibleWidget(tree, QAccessible::Tree)
+        : TItemViewAccessible(tree, QAccessible::Tree, QAccessible::TreeItem)
     {
-    }
-    ~TFolderTreeAccessible() override { ForgetFolders(); }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TableInterface)
-            return static_cast<QAccessibleTableInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override { return Tree()->VisibleCount(); }
-    QAccessibleInterface *child(int index) const override { return cellAt(index, 0); }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto *folder = dynamic_cast<const TFolderAccessible *>(child);
-        return folder ? Tree()->VisibleRowOf(folder->Index()) : -1;
-    }
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        const QModelIndex index = Tree()->indexAt(Tree()->viewport()->mapFromGlobal(QPoint(x, y)));
-        return index.isValid() ? Folder(index) : nullptr;
-    }
-    QAccessibleInterface *focusChild() const override
-    {
-        const QModelIndex current = Tree()->currentIndex();
-        return current.isValid() ? Folder(current) : nullptr;
-    }
-
-    QAccessibleInterface *cellAt(int row, int column) const override
-    {
-        const QModelIndex index = column == 0 ? Tree()->VisibleAt(row) : QModelIndex();
-        return index.isValid() ? Folder(index) : nullptr;
-    }
-    QAccessibleInterface *caption() const override { return nullptr; }
-    QAccessibleInterface *summary() const override { return nullptr; }
-    QString columnDescription(int) const override { return {}; }
-    QString rowDescription(int) const override { return {}; }
-    int columnCount() const override { return 1; }
-    int rowCount() const override { return Tree()->VisibleCount(); }
-    int selectedCellCount() const override { return selectedRowCount(); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return int(selectedRows().size()); }
-    QList<QAccessibleInterface *> selectedCells() const override
-    {
-        QList<QAccessibleInterface *> cells;
-        for (const QModelIndex &index : Tree()->selectionModel()->selectedIndexes())
-            cells << Folder(index);
-        return cells;
-    }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override
-    {
-        QList<int> rows;
-        for (const QModelIndex &index : Tree()->selectionModel()->selectedIndexes()) {
-            if (const int row = Tree()->VisibleRowOf(index); row >= 0)
-                rows << row;
-        }
-        return rows;
-    }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int row) const override
-    {
-        return Tree()->selectionModel()->isSelected(Tree()->VisibleAt(row));
-    }
-    bool selectRow(int row) override
-    {
-        Tree()->setCurrentIndex(Tree()->VisibleAt(row));
-        return true;
-    }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-
-    // Rows came or went: the folders' interfaces are made anew when next asked for.
-    void modelChange(QAccessibleTableModelChangeEvent *) override { ForgetFolders(); }
+protected:
+    int RowCount() const override { return Tree()->VisibleCount(); }
+    QModelIndex IndexAt(int row) const override { return Tree()->VisibleAt(row); }
+    int RowOf(const QModelIndex &index) const override { return Tree()->VisibleRowOf(index); }
 
 private:
-    TFolderTree *Tree() const { return static_cast<TFolderTree *>(widget()); }
-
-    QAccessibleInterface *Folder(const QModelIndex &index) const
-    {
-        auto &id = FFolders[QPersistentModelIndex(index)];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(new TFolderAccessible(Tree(), index));
-        return QAccessible::accessibleInterface(id);
-    }
-
-    void ForgetFolders()
-    {
-        for (const QAccessible::Id id : std::as_const(FFolders))
-            QAccessible::deleteAccessibleInterface(id);
-        FFolders.clear();
-    }
-
-    mutable QHash<QPersistentModelIndex, QAccessible::Id> FFolders;
+    TFolderTree *Tree() const { return static_cast<TFolderTree *>(View()); }
 };
 
 QAccessibleInterface *FolderTreeAccessible(const QString &className, QObject *object)
