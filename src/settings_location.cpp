@@ -7,15 +7,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-std::string WithSeparator(const std::string &folder)
-{
-    return folder.ends_with('/') ? folder : folder + "/";
-}
-
-} // namespace
-
 TSettingsLocation ChooseSettingsLocation(const std::string &exeName,
                                          const TSettingsEnvironment &environment)
 {
@@ -26,8 +17,9 @@ TSettingsLocation ChooseSettingsLocation(const std::string &exeName,
     // The base-directory rules: a relative XDG_CONFIG_HOME is not to be used.
     const std::string configHome = environment.configHome.starts_with('/')
                                        ? environment.configHome
-                                       : WithSeparator(environment.home) + ".config";
-    return {WithSeparator(configHome) + "mokeran/mokeran.ini", WithSeparator(environment.home)};
+                                       : files::JoinPath(environment.home, ".config");
+    return {files::JoinPath(configHome, "mokeran/mokeran.ini"),
+            files::JoinPath(environment.home, "")}; // the folder with its separator
 }
 
 TSettingsLocation LocateSettings(const std::string &exeName)

@@ -6,7 +6,6 @@ set -euo pipefail
 program=$1
 . "$2/xvfb-lib.sh"
 
-fail() { echo "$*" >&2; exit 1; }
 # Presses the mouse at ($1, $2) of the main window, moves in steps to ($3, $4) and releases.
 drag() {
     local x0=$(($1 + X)) y0=$(($2 + Y)) x1=$(($3 + X)) y1=$(($4 + Y))

@@ -30,7 +30,6 @@ reminder=$(wait_window '警告')
 keys_to "$reminder" Return
 wait "$PROGRAM_PID"
 
-fail() { echo "$*" >&2; exit 1; }
 [ "$(mark "$folder/sr2/a.sr2")" = 'new a' ] || fail "a.sr2 was not imported"
 [ ! -e "$folder/tmp/a.sr2" ] || fail "a.sr2 is still in the holding folder"
 [ "$(mark "$folder/sr2/b.sr2")" = 'old b' ] || fail "the SR2 folder's b.sr2 changed"

@@ -6,7 +6,6 @@ set -euo pipefail
 program=$1
 . "$2/xvfb-lib.sh"
 
-fail() { echo "$*" >&2; exit 1; }
 # Runs the program until its window shows, prints its frame's corner, closes it with Ctrl+X.
 run_once() {
     "$TEST_FOLDER/mokeran" &

@@ -3,6 +3,7 @@
 #include "vcl/SysUtils.h"
 #include "win/profile.h"
 
+#include <QString>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -174,6 +175,17 @@ TEST_P(Utf16File, IsReadAndWrittenInUtf16KeepingEveryOtherLine)
                     u"コメント\r\n[他]\r\nx=日本\r\n[Config]\r\nSr2Dir=/ゲーム/SR2\r\n",
                     little));
     EXPECT_EQ(file.ReadString("Config", "Sr2Dir", ""), "/ゲーム/SR2");
+}
+
+TEST_P(Utf16File, LongJapaneseFolderIsReadWhole)
+{
+    // Longer in UTF-8 than the whole file is in UTF-16.
+    std::u16string folder = u"/";
+    while (folder.size() < 3000)
+        folder += u"ゲーム";
+    dir.Write("mokeran.ini", Utf16(u"[Config]\r\nSr2Dir=" + folder + u"\r\n", GetParam()));
+    const std::string read = TIniFile(ini).ReadString("Config", "Sr2Dir", "");
+    EXPECT_EQ(QString::fromStdString(read), QString::fromStdU16String(folder));
 }
 
 TEST_P(Utf16File, NotWellFormedIsReadAsEmptyAndNeverWritten)

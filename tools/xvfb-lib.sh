@@ -11,6 +11,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Says why a test failed and ends it.
+fail() {
+    echo "$*" >&2
+    exit 1
+}
+
 # Starts Xvfb on a free display and exports DISPLAY; stopped when the shell exits. Without
 # -noreset the server resets whenever its last client leaves (a short-lived xdotool, say) and
 # refuses the program that connects meanwhile.

@@ -35,15 +35,14 @@ std::string TIniFile::ReadString(const std::string &section, const std::string &
                                      buffer.data(), DWORD(buffer.size()), FFileName.c_str());
         if (length + 1 < buffer.size())
             return buffer.substr(0, length);
-        // Cut by the buffer: no value is longer than the file that holds it (or the default).
+        // Cut by the buffer. A value is mostly no longer than the file that holds it, so one
+        // more read usually does; a UTF-16 file's text grows when converted, hence the doubling.
         struct stat st = {};
-        const size_t whole =
-            std::max<size_t>(::stat(FFileName.c_str(), &st) == 0 ? size_t(st.st_size) : 0,
-                             defaultValue.size()) +
-            2;
-        if (whole <= buffer.size() || whole > std::numeric_limits<DWORD>::max())
+        const size_t fileSize = ::stat(FFileName.c_str(), &st) == 0 ? size_t(st.st_size) : 0;
+        const size_t larger = std::max({2 * buffer.size(), fileSize + 2, defaultValue.size() + 2});
+        if (larger > std::numeric_limits<DWORD>::max())
             return buffer.substr(0, length);
-        buffer.assign(whole, '\0');
+        buffer.assign(larger, '\0');
     }
 }
 

@@ -35,7 +35,7 @@ std::string NameOf(const std::string &path)
 // Whether `path` is `folder` or lies inside it.
 bool IsWithin(const std::string &path, const std::string &folder)
 {
-    return path == folder || path.starts_with(folder.ends_with('/') ? folder : folder + "/");
+    return path == folder || path.starts_with(files::JoinPath(folder, ""));
 }
 
 std::vector<std::string> Components(const std::string &path)

@@ -36,8 +36,8 @@ BOOL CopyRegularFile(LPCSTR from, const std::string &to, files::Placement placem
     const int source = files::OpenRegularFile(from);
     if (source < 0)
         return FALSE;
-    const bool done = ::fstat(source, &copied) == 0 &&
-                      files::CopyOpenFile(source, copied, to, placement);
+    const bool done =
+        ::fstat(source, &copied) == 0 && files::CopyOpenFile(source, copied, to, placement);
     const int error = errno;
     ::close(source);
     return done ? TRUE : Fail(error);
@@ -58,8 +58,8 @@ BOOL CopyThenRemove(LPCSTR from, LPCSTR to)
     // Another program may have put a new file under the source's name meanwhile: only the
     // file that was copied may go.
     struct stat now = {};
-    const bool same = ::lstat(from, &now) == 0 && now.st_dev == copied.st_dev &&
-                      now.st_ino == copied.st_ino;
+    const bool same =
+        ::lstat(from, &now) == 0 && now.st_dev == copied.st_dev && now.st_ino == copied.st_ino;
     if (!same || ::unlink(from) != 0) {
         const int error = same ? errno : EBUSY;
         ::unlink(to); // the copy just made; the source stays where it was
@@ -72,13 +72,14 @@ BOOL CopyThenRemove(LPCSTR from, LPCSTR to)
 
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
 {
-    struct stat target = {};
-    if (!files::MayReplace(files::FollowLinks(newFileName), target))
+    const std::string target = files::FollowLinks(newFileName);
+    struct stat existing = {};
+    if (!files::MayReplace(target, existing))
         return FALSE;
-    if (failIfExists && target.st_mode != 0)
+    if (failIfExists && existing.st_mode != 0)
         return Fail(EEXIST);
     struct stat copied = {};
-    return CopyRegularFile(existingFileName, files::FollowLinks(newFileName),
+    return CopyRegularFile(existingFileName, target,
                            failIfExists ? files::Placement::NoReplace : files::Placement::Replace,
                            copied);
 }
