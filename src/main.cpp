@@ -57,12 +57,14 @@ void TForm1::FormClose(TObject *)
 bool TForm1::EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label)
 {
     bool entered = false;
-    // A folder that cannot be entered is reported and start-up goes on: the list stays on the
+    // A folder that cannot be entered is reported and start-up goes on: the list shows the
     // working folder, which its label then shows, and the other list still gets its own.
     RunHandler([&] {
         list->SetDirectory(folder);
         entered = true;
     });
+    if (!entered)
+        list->ShowWorkingFolder();
     SetCaption(label, DisplayText(entered ? folder : list->Directory()));
     return entered;
 }

@@ -6,6 +6,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
+#include "win/files.h"
 #include "win/winuser.h"
 
 void TForm1::FileListBox1Click(TObject *)
@@ -58,13 +59,11 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
 {
     if (source.ItemIndex() == -1)
         return;
-    // The lists are re-read only after the loop, so the indices stay valid.
-    const std::vector<std::string> &items = source.Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!source.Selected(int(i)))
-            continue;
-        const std::string from = source.Directory() + "/" + items[i];
-        const std::string to = destination.Directory() + "/" + items[i];
+    // The lists are re-read only after the loop, so the rows stay valid.
+    for (const int row : source.SelectedRows()) {
+        const std::string_view name = source.Items()[size_t(row)];
+        const std::string from = files::JoinPath(source.Directory(), name);
+        const std::string to = files::JoinPath(destination.Directory(), name);
         if (MoveFileA(from.c_str(), to.c_str())) {
             if (moved)
                 *moved = true;
@@ -75,7 +74,7 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
                                     QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
             break;
         } else {
-            Application->MessageBox(DisplayText(items[i]) + failureWords, QStringLiteral("警告"),
+            Application->MessageBox(DisplayText(name) + failureWords, QStringLiteral("警告"),
                                     MB_OK | MB_ICONWARNING);
         }
     }

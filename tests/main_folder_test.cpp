@@ -15,12 +15,13 @@
 #include <QTimer>
 #include <QTreeView>
 #include <filesystem>
+#include <gmock/gmock.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Names = std::vector<std::string>;
+using ::testing::ElementsAre;
 
 class FolderCommands : public MainFormFixture
 {
@@ -50,7 +51,7 @@ TEST_F(FolderCommands, ChoosingTheSr2FolderChangesOnlyTheListAndItsLabel)
     EXPECT_EQ(browser.title, "セガラリー２フォルダの選択");
     EXPECT_EQ(form->FolderDialog1->Title, "セガラリー２フォルダの選択");
     EXPECT_EQ(form->FileListBox1->Directory(), chosen.Path());
-    EXPECT_EQ(form->FileListBox1->Items(), Names{"new.sr2"});
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("new.sr2"));
     EXPECT_EQ(form->Label27->text().toStdString(), chosen.Path() + "/"); // as the dialog gave it
     EXPECT_TRUE(form->btnImport->isEnabled());
     EXPECT_FALSE(form->btnExport->isEnabled());

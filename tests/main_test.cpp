@@ -17,10 +17,13 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <gmock/gmock.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using ::testing::ElementsAre;
 
 const QString kReminder = QStringLiteral("リプレイをインポートしましたが、セーブデータのバック"
                                          "アップを行っていません。\r\nこのまま終了しますか？");
@@ -59,7 +62,7 @@ TEST_F(MainForm, FirstRunUsesTheExecutablesFolder)
     EXPECT_EQ(form->Label28->text(), withSeparator);
     for (TFileListBox *list : {form->FileListBox1, form->FileListBox2}) {
         EXPECT_EQ(list->Directory(), exeFolder.Path());
-        EXPECT_EQ(list->Items(), (std::vector<std::string>{"a.sr2", "b.sr2"}));
+        EXPECT_THAT(list->Items(), ElementsAre("a.sr2", "b.sr2"));
     }
     ExpectTransferCommands(false, false);
     for (QLabel *label : ValueLabels())
@@ -84,7 +87,7 @@ TEST_F(MainForm, StoredSettingsAreApplied)
     EXPECT_EQ(form->Left(), 5000);
     EXPECT_EQ(form->Label27->text().toStdString(), sr2.Path() + "/"); // as stored
     EXPECT_EQ(form->FileListBox1->Directory(), sr2.Path());           // the list's own form
-    EXPECT_EQ(form->FileListBox1->Items(), std::vector<std::string>{"r.sr2"});
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("r.sr2"));
     EXPECT_EQ(form->FileListBox2->Directory(), tmp.Path());
 }
 

@@ -14,13 +14,15 @@
 #include <QStringList>
 #include <QTest>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <memory>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Names = std::vector<std::string>;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class Transfer : public MainFormFixture
 {
@@ -58,7 +60,7 @@ TEST_F(Transfer, NoCurrentItemDoesNothingAtAll)
 
     form->btnImportClick(form->btnImport);
     EXPECT_TRUE(fs::exists(tmp.File("a.sr2")));
-    EXPECT_EQ(form->FileListBox2->Items(), Names{"a.sr2"}); // not re-read
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("a.sr2")); // not re-read
     EXPECT_TRUE(form->btnImport->isEnabled());
 }
 
@@ -74,7 +76,7 @@ TEST_F(Transfer, CurrentItemWithoutSelectionMovesNothingButRereads)
 
     form->mFileImport->trigger();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(form->FileListBox2->Items(), (Names{"a.sr2", "late.sr2"}));
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("a.sr2", "late.sr2"));
     EXPECT_TRUE(form->FileListBox1->Items().empty());
     ExpectCommandsOff();
     EXPECT_FALSE(form->FImported);
@@ -98,8 +100,8 @@ TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
     EXPECT_EQ(sr2.Read("b.sr2"), "old b");
     EXPECT_EQ(sr2.Read("c.sr2"), "new c.sr2");
     EXPECT_EQ(tmp.Read("b.sr2"), "new b.sr2");
-    EXPECT_EQ(form->FileListBox1->Items(), (Names{"a.sr2", "b.sr2", "c.sr2"}));
-    EXPECT_EQ(form->FileListBox2->Items(), Names{"b.sr2"});
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("b.sr2"));
     EXPECT_FALSE(form->FileListBox2->Selected(0));
     ExpectCommandsOff();
     EXPECT_TRUE(form->FImported);
@@ -134,7 +136,7 @@ TEST_F(Transfer, ReplayRemovedByAnotherProgramWarnsAndTheOthersStillMove)
     form->btnImportClick(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("a.sr2をインポートできません！"));
-    EXPECT_EQ(form->FileListBox1->Items(), (Names{"b.sr2", "c.sr2"}));
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("b.sr2", "c.sr2"));
     EXPECT_TRUE(form->FImported);
 }
 
@@ -181,7 +183,7 @@ TEST_F(Transfer, VanishedDestinationIsReportedOnceAndTheOtherListStillRereads)
     EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the left list cannot re-read its folder
     for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
         EXPECT_EQ(tmp.Read(name), name);
-    EXPECT_EQ(form->FileListBox2->Items(), (Names{"a.sr2", "b.sr2", "c.sr2", "d.sr2"}));
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("a.sr2", "b.sr2", "c.sr2", "d.sr2"));
     ExpectCommandsOff();
 }
 
@@ -198,8 +200,8 @@ TEST_F(Transfer, RefreshShowsThePresentContentsWithCommandsOff)
     tmp.Write("d.sr2", "d");
 
     form->mFileRefresh->trigger();
-    EXPECT_EQ(form->FileListBox1->Items(), Names{"c.sr2"});
-    EXPECT_EQ(form->FileListBox2->Items(), (Names{"b.sr2", "d.sr2"}));
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("c.sr2"));
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("b.sr2", "d.sr2"));
     EXPECT_FALSE(form->FileListBox1->Selected(0));
     ExpectCommandsOff();
 }
@@ -270,12 +272,12 @@ TEST_F(Transfer, DragFromTheRightListOntoTheLeftImportsAsTheButtonDoes)
 
     EXPECT_FALSE(TakesDragOver(form->FileListBox2, replays.get())); // its own list
     DropOn(form->FileListBox2, replays.get());
-    EXPECT_EQ(form->FileListBox1->Items(), Names{});
+    EXPECT_THAT(form->FileListBox1->Items(), IsEmpty());
 
     EXPECT_TRUE(TakesDragOver(form->FileListBox1, replays.get()));
     DropOn(form->FileListBox1, replays.get());
-    EXPECT_EQ(form->FileListBox1->Items(), (Names{"a.sr2", "c.sr2"}));
-    EXPECT_EQ(form->FileListBox2->Items(), Names{"b.sr2"});
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("a.sr2", "c.sr2"));
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("b.sr2"));
     EXPECT_TRUE(form->FImported);
     ExpectCommandsOff();
 }

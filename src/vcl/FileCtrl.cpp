@@ -1,6 +1,7 @@
 #include "vcl/FileCtrl.h"
 
 #include "vcl/FileListAccessible.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "win/files.h"
 
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -21,6 +23,18 @@ namespace {
 unsigned char Lower(unsigned char c)
 {
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Whether `text` has no letters with case beyond ASCII: then a name starts with it without
+// regard to case exactly when its bytes do with ASCII letters folded, and the list's order
+// keeps those names together. U+FFFD, shown for bytes that are not UTF-8, is left to Qt.
+bool CaseIsAscii(const QString &text)
+{
+    const QList<uint> characters = text.toUcs4();
+    return std::all_of(characters.begin(), characters.end(), [](char32_t c) {
+        return c < 0x80 || (c != QChar::ReplacementCharacter && QChar::toLower(c) == c &&
+                            QChar::toUpper(c) == c && QChar::toCaseFolded(c) == c);
+    });
 }
 
 // Every row has the same height, as in the form library's fixed-height list boxes.
@@ -42,7 +56,7 @@ public:
 class TFileListModel : public QAbstractListModel
 {
 public:
-    explicit TFileListModel(const std::vector<std::string> &items, QObject *parent)
+    explicit TFileListModel(const files::NameList &items, QObject *parent)
         : QAbstractListModel(parent)
         , FItems(items)
     {
@@ -57,15 +71,30 @@ public:
     {
         if (role != Qt::DisplayRole)
             return {};
-        const std::string &name = FItems[size_t(index.row())];
-        return QString::fromUtf8(name.data(), qsizetype(name.size()));
+        return DisplayText(FItems[size_t(index.row())]);
+    }
+
+    // The type-ahead's search (the first name from `start` on, round again, that starts with
+    // the typed text without regard to case) as a binary search over the sorted names.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        const QString text = value.toString();
+        if (role != Qt::DisplayRole || hits != 1 ||
+            (flags & ~Qt::MatchWrap) != Qt::MatchStartsWith || !CaseIsAscii(text))
+            return QAbstractListModel::match(start, role, value, hits, flags);
+        const auto [first, last] = FItems.RowsStartingWith(text.toStdString());
+        const size_t from = size_t(std::max(start.row(), 0));
+        if (first == last || (from >= last && !(flags & Qt::MatchWrap)))
+            return {};
+        return {index(int(from < last ? std::max(from, first) : first), start.column())};
     }
 
     using QAbstractListModel::beginResetModel;
     using QAbstractListModel::endResetModel;
 
 private:
-    const std::vector<std::string> &FItems;
+    const files::NameList &FItems;
 };
 
 bool MatchesMask(std::string_view name, std::string_view mask)
@@ -102,7 +131,7 @@ std::string NormalizeFolder(const std::string &folder)
     return path;
 }
 
-std::vector<std::string> ReadFileNames(const std::string &folder, std::string_view mask)
+files::NameList ReadFileNames(const std::string &folder, std::string_view mask)
 {
     auto names =
         files::ListFolder(folder, files::EntryKind::File, files::HiddenEntries::Skip,
@@ -131,16 +160,6 @@ TFileListBox::TFileListBox(std::string mask, QWidget *parent)
     };
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, noteChange);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, noteChange);
-
-    std::error_code error;
-    const std::string workingFolder = std::filesystem::current_path(error).string();
-    if (!error) {
-        try {
-            SetDirectory(workingFolder);
-        } catch (const EInOutError &) {
-            FDirectory = workingFolder; // an unreadable working folder shows no names
-        }
-    }
 }
 
 TFileListBox::~TFileListBox() = default;
@@ -152,17 +171,32 @@ void TFileListBox::SetDirectory(const std::string &folder)
     const std::string normalized = NormalizeFolder(folder);
     if (normalized == FDirectory)
         return;
-    std::vector<std::string> names = ReadFileNames(normalized, FMask);
+    files::NameList names = ReadFileNames(normalized, FMask);
     FDirectory = normalized;
     SetItems(std::move(names));
 }
 
-void TFileListBox::Update()
+void TFileListBox::ShowWorkingFolder()
 {
-    SetItems(ReadFileNames(FDirectory, FMask));
+    std::error_code error;
+    const std::string workingFolder = std::filesystem::current_path(error).string();
+    if (error)
+        return;
+    try {
+        SetDirectory(workingFolder);
+    } catch (const EInOutError &) {
+        FDirectory = workingFolder;
+        SetItems({});
+    }
 }
 
-void TFileListBox::SetItems(std::vector<std::string> items)
+void TFileListBox::Update()
+{
+    if (!FDirectory.empty())
+        SetItems(ReadFileNames(FDirectory, FMask));
+}
+
+void TFileListBox::SetItems(files::NameList items)
 {
     FModel->beginResetModel();
     FItems = std::move(items);
@@ -191,13 +225,25 @@ void TFileListBox::SetSelected(int index, bool selected)
                                                             : QItemSelectionModel::Deselect);
 }
 
+std::vector<int> TFileListBox::SelectedRows() const
+{
+    // From the selection's ranges: asking each row would walk every range once per row.
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 std::string TFileListBox::FileName() const
 {
     const int index = ItemIndex();
     if (index < 0 || !Selected(index))
         return {};
-    const std::string &name = FItems[size_t(index)];
-    return FDirectory.ends_with('/') ? FDirectory + name : FDirectory + "/" + name;
+    return files::JoinPath(FDirectory, FItems[size_t(index)]);
 }
 
 void TFileListBox::SetItemHeight(int height)

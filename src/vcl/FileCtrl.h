@@ -5,11 +5,12 @@
 // names are raw bytes and are decoded as UTF-8 for display only.
 #pragma once
 
+#include "win/name_list.h"
+
 #include <QListView>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QMimeData;
 class QMouseEvent;
@@ -17,7 +18,7 @@ class TFileListModel;
 
 // The names in `folder` of the regular files (or links to them) that match `mask` without
 // regard to case, dot-files left out, sorted without regard to case. Throws EInOutError.
-std::vector<std::string> ReadFileNames(const std::string &folder, std::string_view mask);
+files::NameList ReadFileNames(const std::string &folder, std::string_view mask);
 
 // `mask` with "*" and "?" wildcards against `name`, without regard to ASCII case.
 bool MatchesMask(std::string_view name, std::string_view mask);
@@ -30,7 +31,7 @@ class TFileListBox : public QListView
     Q_OBJECT
 public:
     // Lists the names matching `mask` (fixed for the list's life, as the form data sets
-    // it), in the process's working folder until it is given another.
+    // it). Reads no folder until it is given one: a list is read once at start-up.
     explicit TFileListBox(std::string mask, QWidget *parent = nullptr);
     ~TFileListBox() override;
 
@@ -38,17 +39,22 @@ public:
     // Reads `folder` and shows it; an empty folder or the one shown changes nothing. Throws
     // EInOutError when the folder cannot be read, leaving the list as it was.
     void SetDirectory(const std::string &folder);
+    // Shows the process's working folder, where the form library's list box starts; an
+    // unreadable one shows no names.
+    void ShowWorkingFolder();
 
     const std::string &Mask() const { return FMask; }
 
     // The bare file names, in the list's order.
-    const std::vector<std::string> &Items() const { return FItems; }
+    const files::NameList &Items() const { return FItems; }
 
     // The item holding the focus, selected or not; -1 when there is none.
     int ItemIndex() const;
     void SetItemIndex(int index);
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
+    // The selected rows, in the list's order.
+    std::vector<int> SelectedRows() const;
 
     // The current item's full path; empty when there is no current item or it is not
     // selected.
@@ -56,7 +62,8 @@ public:
 
     void SetItemHeight(int height);
 
-    // Reads the folder anew; afterwards no item is selected. Throws EInOutError.
+    // Reads the folder anew (when it has one); afterwards no item is selected. Throws
+    // EInOutError.
     void Update();
 
     // What a drag of this list's selected replays carries: the other list of the program
@@ -82,11 +89,11 @@ private:
     bool TakesDrop(const QMimeData *dropped) const;
     void DragSelection();
     template <class Input> void UserInput(Input &&input, bool clickOnItem);
-    void SetItems(std::vector<std::string> items);
+    void SetItems(files::NameList items);
 
     std::string FDirectory;
     const std::string FMask;
-    std::vector<std::string> FItems;
+    files::NameList FItems;
     TFileListModel *FModel;
     std::unique_ptr<QMouseEvent>
         FDeferredPress; // a press on a selected item, until it is a drag or a click

@@ -106,7 +106,7 @@ QLabel *NewLabel(QWidget *parent, int left, int top, const QString &caption)
     return label;
 }
 
-QString DisplayText(const std::string &bytes)
+QString DisplayText(std::string_view bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }

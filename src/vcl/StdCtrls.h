@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRect>
 #include <string>
+#include <string_view>
 
 // A label at (left, top) sized to its text, which is plain text, never markup.
 QLabel *NewLabel(QWidget *parent, int left, int top, const QString &caption);
@@ -36,7 +37,7 @@ private:
 };
 
 // Bytes of a file name or path as display text (UTF-8, broken sequences replaced).
-QString DisplayText(const std::string &bytes);
+QString DisplayText(std::string_view bytes);
 
 // Sets a label's text and sizes the label to it.
 void SetCaption(QLabel *label, const QString &caption);

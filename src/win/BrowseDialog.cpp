@@ -17,7 +17,7 @@ constexpr int kPathRole = Qt::UserRole + 1;     // the folder's path, raw bytes;
 constexpr int kLoadedRole = Qt::UserRole + 2;   // its children have been read
 constexpr int kRevealedRole = Qt::UserRole + 3; // shown even when its name marks it hidden
 
-QString Display(const std::string &bytes)
+QString Display(std::string_view bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
@@ -212,11 +212,12 @@ void TBrowseDialog::LoadChildren(QStandardItem *item)
     item->removeRows(0, item->rowCount());
     const std::string folder = PathOf(item->index());
     // A folder that cannot be read (it may have vanished meanwhile) shows no children.
-    const auto names =
+    const files::NameList names =
         files::ListFolder(folder, files::EntryKind::Folder, files::HiddenEntries::Keep,
-                          [](std::string_view) { return true; });
+                          [](std::string_view) { return true; })
+            .value_or(files::NameList());
     QList<QStandardItem *> children;
-    for (const std::string &name : names.value_or(std::vector<std::string>()))
+    for (const std::string_view name : names)
         children.push_back(NewFolder(files::JoinPath(folder, name), Display(name)));
     item->appendRows(children);
 }

@@ -25,11 +25,11 @@ std::string Tilde(const std::string &path, const std::string &home)
     return path.starts_with(home + "/") ? "~" + path.substr(home.size()) : path;
 }
 
-std::vector<std::string> Subfolders(const std::string &folder)
+files::NameList Subfolders(const std::string &folder)
 {
     return files::ListFolder(folder, files::EntryKind::Folder, files::HiddenEntries::Skip,
                              [](std::string_view) { return true; })
-        .value_or(std::vector<std::string>());
+        .value_or(files::NameList());
 }
 
 class TWineDriveFinder
@@ -56,10 +56,10 @@ public:
 
     void ConsiderEachIn(const std::string &folder, bool oneLevelDeeper)
     {
-        for (const std::string &name : Subfolders(folder)) {
+        for (const std::string_view name : Subfolders(folder)) {
             const std::string prefix = files::JoinPath(folder, name);
             if (!Consider(prefix) && oneLevelDeeper) {
-                for (const std::string &inner : Subfolders(prefix))
+                for (const std::string_view inner : Subfolders(prefix))
                     Consider(files::JoinPath(prefix, inner));
             }
         }

@@ -207,25 +207,6 @@ private:
     bool FNamed = false;
 };
 
-unsigned char Lower(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
-
-bool LessIgnoringCase(const std::string &a, const std::string &b)
-{
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const unsigned char x = Lower(static_cast<unsigned char>(a[i]));
-        const unsigned char y = Lower(static_cast<unsigned char>(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b; // names that differ only in case keep a stable order
-}
-
 bool IsListed(std::string_view name, HiddenEntries hidden)
 {
     if (!name.starts_with('.'))
@@ -248,26 +229,24 @@ bool IsOfKind(int folderFd, const dirent &entry, EntryKind kind)
 
 } // namespace
 
-std::optional<std::vector<std::string>>
-ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
-           const std::function<bool(std::string_view name)> &accept)
+std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
+                                   const std::function<bool(std::string_view name)> &accept)
 {
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
     if (!dir)
         return std::nullopt;
     const int fd = ::dirfd(dir.get());
-    std::vector<std::string> names;
+    NameList::Builder names;
     errno = 0;
     while (const dirent *entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         if (IsListed(name, hidden) && accept(name) && IsOfKind(fd, *entry, kind))
-            names.emplace_back(name);
+            names.Add(name);
         errno = 0;
     }
     if (errno != 0)
         return std::nullopt;
-    std::sort(names.begin(), names.end(), LessIgnoringCase);
-    return names;
+    return std::move(names).Build();
 }
 
 FaultInjection &Faults()
@@ -276,9 +255,12 @@ FaultInjection &Faults()
     return faults;
 }
 
-std::string JoinPath(const std::string &folder, const std::string &name)
+std::string JoinPath(const std::string &folder, std::string_view name)
 {
-    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+    std::string path = folder;
+    if (!path.ends_with('/'))
+        path += '/';
+    return path += name;
 }
 
 std::string FolderOf(const std::string &path)

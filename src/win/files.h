@@ -3,6 +3,8 @@
 // every user, root included, as a file with the read-only attribute does on Windows.
 #pragma once
 
+#include "win/name_list.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +28,7 @@ std::optional<std::string> ReadRegularFile(const std::string &path);
 bool IsReadOnly(const std::string &path);
 
 // `name` in `folder`, joined with one "/" (the root "/" takes none more).
-std::string JoinPath(const std::string &folder, const std::string &name);
+std::string JoinPath(const std::string &folder, std::string_view name);
 
 // The folder part of a path ("." for a bare name, "/" for the root).
 std::string FolderOf(const std::string &path);
@@ -76,9 +78,8 @@ enum class HiddenEntries
 // The names in `folder` of the regular files (or of the folders), links followed, that
 // `accept` takes; sorted without regard to ASCII case. Nothing, with errno set, when the
 // folder cannot be read. "." and ".." are never listed.
-std::optional<std::vector<std::string>>
-ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
-           const std::function<bool(std::string_view name)> &accept);
+std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
+                                   const std::function<bool(std::string_view name)> &accept);
 
 // Creates `folder` and the folders above it that are missing, each readable by the user
 // alone. False, errno set, when one cannot be made (a file stands in the way, say).
