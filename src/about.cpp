@@ -48,7 +48,10 @@ TfrmAbout::TfrmAbout(QWidget *owner)
     SetAccessibleRole(QAccessible::Dialog);
     setFont(MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
+}
 
+void TfrmAbout::CreateContents()
+{
     Panel1 = NewPanel(Client(), {8, 7, 345, 49}, TPanelBevel::Framed);
     Image1 = new QLabel(Panel1);
     Image1->setPixmap(QIcon(QStringLiteral(":/mokeran.xpm")).pixmap(32, 32));
@@ -81,6 +84,14 @@ TfrmAbout::TfrmAbout(QWidget *owner)
 void TfrmAbout::Label18Click(TObject *)
 {
     ShellExecuteA(nullptr, "open", kHomePage, "", nullptr, SW_SHOWNORMAL);
+}
+
+void TfrmAbout::setVisible(bool visible)
+{
+    // Before Qt shows the box, so that its contents are shown with it.
+    if (visible && !Panel1)
+        CreateContents();
+    TForm::setVisible(visible);
 }
 
 void TfrmAbout::showEvent(QShowEvent *event)

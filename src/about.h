@@ -1,5 +1,6 @@
 // The about box: the program's icon, name, version and copyright, and a link to the home
-// page. Made once at start-up, hidden, and shown modally by the main window's about command.
+// page. Made once at start-up, hidden, and shown modally by the main window's about command;
+// its contents (and the fonts they ask for) are made when it is first shown.
 #pragma once
 
 #include "vcl/Forms.h"
@@ -19,21 +20,25 @@ class TfrmAbout : public TForm
 public:
     explicit TfrmAbout(QWidget *owner = nullptr);
 
-    QFrame *Panel1;
-    QLabel *Image1;
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QFrame *Panel4;
-    TLinkLabel *Label18;
-    TBitBtn *BitBtn1;
+    // None until the box is first shown.
+    QFrame *Panel1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QFrame *Panel4 = nullptr;
+    TLinkLabel *Label18 = nullptr;
+    TBitBtn *BitBtn1 = nullptr;
 
     void Label18Click(TObject *Sender);
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void CreateContents();
+
     bool FPlaced = false;
 };
 

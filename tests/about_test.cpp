@@ -36,11 +36,18 @@ TEST_F(AboutBox, ShowsNameVersionCopyrightAndLink)
 {
     EXPECT_EQ(frmAbout->windowTitle(), QStringLiteral("もけらんについて"));
     EXPECT_FALSE(frmAbout->isVisible());
+    EXPECT_EQ(frmAbout->Label1, nullptr); // nothing asks for fonts before it is shown
+    frmAbout->show();
+    EXPECT_TRUE(frmAbout->Label1->isVisible() && frmAbout->BitBtn1->isVisible());
     EXPECT_EQ(frmAbout->Label1->text(), QStringLiteral("もけらん"));
     EXPECT_EQ(frmAbout->Label2->text(), QStringLiteral("Version 1.3"));
     EXPECT_EQ(frmAbout->Label3->text(), QString::fromUtf8(kCopyright));
     EXPECT_EQ(frmAbout->Label18->text(), QString::fromUtf8(kHomePage));
     EXPECT_EQ(frmAbout->BitBtn1->text(), QStringLiteral("閉じる(&C)"));
+    // The door is the program's own picture: no icon theme is looked through for it.
+    EXPECT_EQ(
+        frmAbout->BitBtn1->icon().pixmap(16).toImage(),
+        QImage(QStringLiteral(":/close.xpm")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
     const struct
     {

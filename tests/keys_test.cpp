@@ -31,12 +31,12 @@ TEST_P(Keys, PressTheFocusedButtonOrCloseTheBox)
     const KeyCase &c = GetParam();
     Start();
     TForm *window = c.inAboutBox ? static_cast<TForm *>(frmAbout) : form;
-    QWidget *focus = c.inAboutBox    ? static_cast<QWidget *>(frmAbout->BitBtn1)
-                     : c.onTheButton ? static_cast<QWidget *>(form->btnExit)
-                                     : static_cast<QWidget *>(form->FileListBox1);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *focus = c.inAboutBox    ? static_cast<QWidget *>(frmAbout->BitBtn1)
+                     : c.onTheButton ? static_cast<QWidget *>(form->btnExit)
+                                     : static_cast<QWidget *>(form->FileListBox1);
     focus->setFocus();
 
     QTest::keyClick(focus, c.key, c.modifiers);

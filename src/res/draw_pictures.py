@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's pictures as XPM text: the program icon, the import and export glyph
-pairs, and the backup, restore and refresh glyphs; and the program icon as PNG files at the
+pairs, the backup, restore and refresh glyphs, and the close button's door; and the program icon as PNG files at the
 sizes a desktop's icon theme asks for. Run it from this folder after a change; its output is
 kept beside it. Colours are the 16 of the standard Windows palette."""
 
@@ -151,6 +151,18 @@ def refresh():
     return picture
 
 
+def door():
+    """An open door with an arrow leaving through it, on a transparent ground."""
+    picture = Canvas(16, 16, ' ')
+    picture.fill(6, 1, 14, 14, 'k')
+    picture.fill(7, 2, 13, 14, 's')
+    picture.polygon([(7, 2), (2, 4), (2, 16), (7, 15)], 'o')
+    picture.put(3, 9, 'y')
+    picture.fill(8, 7, 11, 8, 'g')
+    picture.polygon([(11, 4.5), (15, 7.5), (15, 8.5), (11, 11.5)], 'g')
+    return picture
+
+
 MO = [
     "....##........",
     "....##........",
@@ -212,6 +224,7 @@ if __name__ == '__main__':
         'backup': box('r', pointing_down=True),
         'restore': box('b', pointing_down=False),
         'refresh': refresh(),
+        'close': door(),
     }
     for name, picture in pictures.items():
         with open(name + '.xpm', 'w', encoding='ascii') as out:

@@ -2,11 +2,9 @@
 
 #include "vcl/Glyph.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QStyle>
 
 TSpeedButton::TSpeedButton(QWidget *parent)
     : QToolButton(parent)
@@ -30,8 +28,7 @@ void TSpeedButton::SetGlyph(const QImage &strip, int numGlyphs)
 }
 
 TBitBtn::TBitBtn(QWidget *parent)
-    : QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton),
-                  QStringLiteral("閉じる(&C)"), parent)
+    : QPushButton(QIcon(QStringLiteral(":/close.xpm")), QStringLiteral("閉じる(&C)"), parent)
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { window()->close(); });

@@ -19,7 +19,7 @@ public:
     void SetGlyph(const QImage &strip, int numGlyphs);
 };
 
-// The close kind of bitmap button: the standard close picture left of the caption; a click
+// The close kind of bitmap button: a door picture left of the caption; a click
 // asks the window that holds it to close. With the focus, Return and Space press it.
 class TBitBtn : public QPushButton
 {
