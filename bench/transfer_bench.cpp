@@ -1,14 +1,19 @@
-// Import of 1,000 selected replays through the main window (moves, then both lists re-read)
-// against moving the same files with rename(2) in a loop; and one click in a list (header read
-// and panel fill).
+// The replay commands through the main window:
+// - BM_ImportOfPickedReplays: Import of 1,000 replays picked one by one (as with Ctrl+click)
+//   among 100,000, both lists then re-read, against renaming the same files in a loop and
+//   listing both folders bare, in turns;
+// - BM_ClickOnAnotherReplay: a click that moves between two replays with different headers
+//   (the selection change, the header read and the panel fill).
 //
-//   build/bench/transfer_bench
+//   build/bench/transfer_bench [--benchmark_filter=...]
+#include "bench_support.h"
 #include "main.h"
 #include "vcl/FileCtrl.h"
 #include "win/module.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,17 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Temporary SR2 and holding folders beside a pretended executable, and the main window on
-// them.
+// The main window on an empty SR2 folder and the given holding folder, with its settings
+// beside a pretended executable.
 class Fixture
 {
 public:
-    Fixture()
+    explicit Fixture(const std::string &holdingFolder)
         : FRoot(fs::temp_directory_path() / "mokeran-transfer-bench")
+        , FTmp(holdingFolder)
     {
         fs::remove_all(FRoot);
         fs::create_directories(Sr2());
-        fs::create_directories(Tmp());
         OverrideModuleFileName((FRoot / "mokeran").string());
         std::ofstream(FRoot / "mokeran.ini")
             << "[Config]\r\nSr2Dir=" << Sr2() << "\r\nTmpDir=" << Tmp() << "\r\n";
@@ -42,78 +47,86 @@ public:
     }
 
     std::string Sr2() const { return (FRoot / "sr2").string(); }
-    std::string Tmp() const { return (FRoot / "tmp").string(); }
+    const std::string &Tmp() const { return FTmp; }
     TForm1 &Form() const { return *FForm; }
-
-    // Empties the SR2 folder and puts `count` replays into the holding folder.
-    void PrepareHoldingFolder(int count) const
-    {
-        fs::remove_all(Sr2());
-        fs::create_directories(Sr2());
-        std::string replay(348, '\0');
-        replay[24] = 1;
-        for (int i = 0; i < count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/replay%04d.sr2", i);
-            std::ofstream(Tmp() + name, std::ios::binary) << replay;
-        }
-    }
 
 private:
     fs::path FRoot;
+    std::string FTmp;
     std::unique_ptr<TApplication> FApplication;
     TForm1 *FForm = nullptr;
 };
 
-void SelectAllOnTheRight(TForm1 &form)
+void MoveAll(const std::vector<std::string> &names, const std::string &from, const std::string &to)
 {
-    TFileListBox &list = *form.FileListBox2;
-    list.Update();
-    list.SetItemIndex(0);
-    list.selectAll();
+    for (const std::string &name : names)
+        std::rename((from + "/" + name).c_str(), (to + "/" + name).c_str());
 }
 
-void BM_Import(benchmark::State &state)
+void BM_ImportOfPickedReplays(benchmark::State &state)
 {
-    Fixture fixture;
-    const int count = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture.PrepareHoldingFolder(count);
-        SelectAllOnTheRight(fixture.Form());
-        state.ResumeTiming();
-        fixture.Form().btnImportClick(nullptr);
+    Fixture fixture(ReplayFolder("holding", 100000));
+    TFileListBox &right = *fixture.Form().FileListBox2;
+    std::vector<int> picked;
+    std::vector<std::string> names;
+    for (int row = 37; row < int(right.Items().size()) && picked.size() < 1000; row += 100) {
+        picked.push_back(row);
+        names.emplace_back(right.Items()[size_t(row)]);
     }
+    const auto moveBack = [&] { MoveAll(names, fixture.Sr2(), fixture.Tmp()); };
+    PairedRounds rounds;
+    for (auto _ : state) {
+        rounds.Round(
+            state, moveBack,
+            [&] {
+                MoveAll(names, fixture.Tmp(), fixture.Sr2());
+                benchmark::DoNotOptimize(BareListing(fixture.Sr2()));
+                benchmark::DoNotOptimize(BareListing(fixture.Tmp()));
+            },
+            [&] {
+                moveBack();
+                right.Update();
+                right.SetItemIndex(picked.front());
+                for (const int row : picked)
+                    right.SetSelected(row, true);
+            },
+            [&] { fixture.Form().btnImportClick(nullptr); });
+    }
+    moveBack();
+    rounds.Report(state);
     state.counters["moved"] = double(fixture.Form().FileListBox1->Items().size());
 }
 
-void BM_RenameLoop(benchmark::State &state)
+// A replay of mode 1 whose driver, time and car tell it from another.
+std::string Replay(const char *driver, int timeMs, char car)
 {
-    Fixture fixture;
-    const int count = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture.PrepareHoldingFolder(count);
-        state.ResumeTiming();
-        for (int i = 0; i < count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/replay%04d.sr2", i);
-            std::rename((fixture.Tmp() + name).c_str(), (fixture.Sr2() + name).c_str());
+    std::string replay(348, '\0');
+    replay[24] = 1;
+    std::memcpy(&replay[28], driver, std::strlen(driver));
+    std::memcpy(&replay[36], &timeMs, sizeof timeMs);
+    replay[40] = car;
+    return replay;
+}
+
+void BM_ClickOnAnotherReplay(benchmark::State &state)
+{
+    const fs::path folder = fs::temp_directory_path() / "mokeran-click-bench";
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.sr2", std::ios::binary) << Replay("MOKE", 83456, 3);
+    std::ofstream(folder / "b.sr2", std::ios::binary) << Replay("RAN", 91002, 7);
+    {
+        Fixture fixture(folder.string());
+        TForm1 &form = fixture.Form();
+        int row = 0;
+        for (auto _ : state) {
+            form.FileListBox2->SetItemIndex(row ^= 1);
+            form.FileListBox2Click(nullptr);
         }
     }
+    fs::remove_all(folder);
 }
 
-void BM_ClickShowsHeader(benchmark::State &state)
-{
-    Fixture fixture;
-    fixture.PrepareHoldingFolder(1);
-    SelectAllOnTheRight(fixture.Form());
-    for (auto _ : state)
-        fixture.Form().FileListBox2Click(nullptr);
-}
-
-BENCHMARK(BM_Import)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenameLoop)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClickShowsHeader)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportOfPickedReplays)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickOnAnotherReplay)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 
 namespace files {
 namespace {
@@ -13,6 +15,12 @@ namespace {
 constexpr uint32_t kFirstBlockSize = 1 << 12;
 constexpr uint32_t kLargestBlockSize = 1 << 20;
 constexpr size_t kLongestName = 255;
+constexpr size_t kSmallestMappedBlock = 128 << 10;
+
+uint32_t BlockSize(size_t block)
+{
+    return block < 8 ? kFirstBlockSize << block : kLargestBlockSize;
+}
 
 char Fold(char c)
 {
@@ -33,6 +41,24 @@ int CompareWithPrefix(std::string_view name, std::string_view foldedPrefix)
 }
 
 } // namespace
+
+void NameList::FreeBlock::operator()(char *block) const
+{
+    if (size < kSmallestMappedBlock)
+        delete[] block;
+    else
+        ::munmap(block, size);
+}
+
+NameList::Block NameList::NewBlock(size_t size)
+{
+    if (size < kSmallestMappedBlock)
+        return Block(new char[size](), FreeBlock{size});
+    void *block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    return Block(static_cast<char *>(block), FreeBlock{size});
+}
 
 NameList::NameList(Blocks blocks, std::vector<Entry> entries)
     : FBlocks(std::move(blocks))
@@ -62,32 +88,59 @@ void NameList::Builder::Add(std::string_view name)
     if (name.size() > kLongestName)
         throw std::length_error("a folder entry's name is at most 255 bytes");
     if (FUsed + name.size() > FCapacity) {
-        FCapacity = FRaw.size() < 8 ? kFirstBlockSize << FRaw.size() : kLargestBlockSize;
-        FRaw.push_back(std::make_unique_for_overwrite<char[]>(FCapacity));
-        FFolded.push_back(std::make_unique_for_overwrite<char[]>(FCapacity));
+        FCapacity = BlockSize(FBytes.size());
+        FBytes.push_back(NewBlock(FCapacity));
+        FUpper.push_back(NewBlock(FCapacity / 8));
         FUsed = 0;
     }
-    const uint32_t block = uint32_t(FRaw.size() - 1);
-    std::memcpy(FRaw[block].get() + FUsed, name.data(), name.size());
-    std::transform(name.begin(), name.end(), FFolded[block].get() + FUsed, Fold);
-    FEntries.push_back({block, FUsed, uint32_t(name.size())});
-    FUsed += uint32_t(name.size());
+    const uint32_t block = uint32_t(FBytes.size() - 1);
+    char *bytes = FBytes[block].get();
+    char *upper = FUpper[block].get();
+    for (const char c : name) {
+        bytes[FUsed] = Fold(c);
+        if (bytes[FUsed] != c)
+            upper[FUsed / 8] |= char(1 << FUsed % 8);
+        ++FUsed;
+    }
+    FEntries.push_back({block, FUsed - uint32_t(name.size()), uint32_t(name.size())});
+}
+
+bool NameList::Builder::IsUpper(Entry entry, size_t i) const
+{
+    const size_t at = entry.start + i;
+    return FUpper[entry.block][at / 8] >> at % 8 & 1;
+}
+
+void NameList::Builder::RestoreUpperCase()
+{
+    for (size_t block = 0; block < FBytes.size(); ++block) {
+        const size_t used = block + 1 < FBytes.size() ? BlockSize(block) : FUsed;
+        for (size_t at = 0; at < used; ++at) {
+            if (FUpper[block][at / 8] >> at % 8 & 1)
+                FBytes[block][at] = char(FBytes[block][at] - 'a' + 'A');
+        }
+    }
 }
 
 NameList NameList::Builder::Build() &&
 {
-    // Each name is folded once here, not once per comparison.
-    const auto view = [](const Blocks &blocks, Entry entry) {
-        return std::string_view(blocks[entry.block].get() + entry.start, entry.length);
+    const auto key = [this](Entry entry) {
+        return std::string_view(FBytes[entry.block].get() + entry.start, entry.length);
     };
     std::sort(FEntries.begin(), FEntries.end(), [&](Entry a, Entry b) {
-        if (const int order = view(FFolded, a).compare(view(FFolded, b)))
+        if (const int order = key(a).compare(key(b)))
             return order < 0;
-        return view(FRaw, a) < view(FRaw, b);
+        // The same but for case: by their bytes, where an upper-case letter comes first.
+        for (size_t i = 0; i < a.length; ++i) {
+            if (IsUpper(a, i) != IsUpper(b, i))
+                return IsUpper(a, i);
+        }
+        return false;
     });
-    FFolded.clear();
+    RestoreUpperCase();
+    FUpper.clear();
     FEntries.shrink_to_fit();
-    return NameList(std::move(FRaw), std::move(FEntries));
+    return NameList(std::move(FBytes), std::move(FEntries));
 }
 
 } // namespace files

@@ -43,7 +43,17 @@ private:
         uint32_t start : 24;
         uint32_t length : 8;
     };
-    using Blocks = std::vector<std::unique_ptr<char[]>>;
+    // Blocks of 128 KiB and more are mapped straight from the system, so that a large list's
+    // memory goes back to it when the list is read anew, whatever the heap did meanwhile.
+    struct FreeBlock
+    {
+        size_t size;
+        void operator()(char *block) const;
+    };
+    using Block = std::unique_ptr<char[], FreeBlock>;
+    using Blocks = std::vector<Block>;
+    // Zeroed.
+    static Block NewBlock(size_t size);
 
     NameList(Blocks blocks, std::vector<Entry> entries);
 
@@ -60,9 +70,15 @@ public:
     NameList Build() &&;
 
 private:
-    Blocks FRaw;
-    Blocks FFolded;         // each name with ASCII letters folded, at the same place as in FRaw
-    uint32_t FCapacity = 0; // the size of the last block of each
+    // The sort key is each name with its ASCII letters folded to lower case, kept in the
+    // name's own place until Build; a bit per byte remembers the upper-case letters, a small
+    // fraction of a second copy of the names.
+    bool IsUpper(Entry entry, size_t i) const;
+    void RestoreUpperCase();
+
+    Blocks FBytes;
+    Blocks FUpper;          // bit i % 8 of byte i / 8: byte i of the block was upper case
+    uint32_t FCapacity = 0; // the size of the last block of FBytes
     uint32_t FUsed = 0;     // the bytes used in it
     std::vector<Entry> FEntries;
 };
