@@ -36,10 +36,12 @@ TEST(NameList, OrderDoesNotDependOnTheFolderEntriesOrder)
 
 TEST(NameList, KeepsEveryNameWholeAcrossManyBlocks)
 {
-    // 255-byte names, the longest a folder holds, over several megabytes.
+    // 255-byte names, the longest a folder holds, over several megabytes; the numbers decide
+    // the order, and every other name keeps its upper case through the sort.
     std::vector<std::string> names;
     for (int i = 0; i < 20000; ++i)
-        names.push_back(std::to_string(100000 + (i * 7919) % 20000) + std::string(249, 'x'));
+        names.push_back(std::to_string(100000 + (i * 7919) % 20000) +
+                        std::string(249, i % 2 ? 'X' : 'x'));
     const NameList list = Build(names);
     std::sort(names.begin(), names.end());
     EXPECT_TRUE(std::equal(list.begin(), list.end(), names.begin(), names.end()));

@@ -1,6 +1,7 @@
 #include "win/name_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -115,9 +116,11 @@ void NameList::Builder::RestoreUpperCase()
 {
     for (size_t block = 0; block < FBytes.size(); ++block) {
         const size_t used = block + 1 < FBytes.size() ? BlockSize(block) : FUsed;
-        for (size_t at = 0; at < used; ++at) {
-            if (FUpper[block][at / 8] >> at % 8 & 1)
-                FBytes[block][at] = char(FBytes[block][at] - 'a' + 'A');
+        for (size_t eight = 0; eight < (used + 7) / 8; ++eight) {
+            for (unsigned bits = uint8_t(FUpper[block][eight]); bits != 0; bits &= bits - 1) {
+                char &c = FBytes[block][eight * 8 + size_t(std::countr_zero(bits))];
+                c = char(c - 'a' + 'A');
+            }
         }
     }
 }
