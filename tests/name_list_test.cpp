@@ -10,6 +10,7 @@
 namespace {
 
 using files::NameList;
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 NameList Build(const std::vector<std::string> &names)
@@ -46,6 +47,7 @@ TEST(NameList, KeepsEveryNameWholeAcrossManyBlocks)
     std::sort(names.begin(), names.end());
     EXPECT_TRUE(std::equal(list.begin(), list.end(), names.begin(), names.end()));
     EXPECT_THROW(NameList::Builder().Add(std::string(256, 'x')), std::length_error);
+    EXPECT_THAT(Build({"", "a"}), ElementsAre("", "a"));
 }
 
 struct PrefixCase

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's pictures as XPM text: the program icon, the import and export glyph
-pairs, the backup, restore and refresh glyphs, and the close button's door; and the program icon as PNG files at the
-sizes a desktop's icon theme asks for. Run it from this folder after a change; its output is
-kept beside it. Colours are the 16 of the standard Windows palette."""
+pairs, the backup, restore and refresh glyphs and the close button's door; and the program
+icon as PNG files at the sizes a desktop's icon theme asks for. Run it from this folder after
+a change; its output is kept beside it. Colours are the 16 of the standard Windows palette."""
 
 import math
 import struct

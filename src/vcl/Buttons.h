@@ -19,8 +19,8 @@ public:
     void SetGlyph(const QImage &strip, int numGlyphs);
 };
 
-// The close kind of bitmap button: a door picture left of the caption; a click
-// asks the window that holds it to close. With the focus, Return and Space press it.
+// The close kind of bitmap button: a door picture left of the caption; a click asks the
+// window that holds it to close. With the focus, Return and Space press it.
 class TBitBtn : public QPushButton
 {
     Q_OBJECT

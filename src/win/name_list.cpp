@@ -88,7 +88,7 @@ void NameList::Builder::Add(std::string_view name)
 {
     if (name.size() > kLongestName)
         throw std::length_error("a folder entry's name is at most 255 bytes");
-    if (FUsed + name.size() > FCapacity) {
+    if (FBytes.empty() || FUsed + name.size() > FCapacity) {
         FCapacity = BlockSize(FBytes.size());
         FBytes.push_back(NewBlock(FCapacity));
         FUpper.push_back(NewBlock(FCapacity / 8));
