@@ -3,12 +3,13 @@
 #include "main.h"
 
 #include "about.h"
+#include "os/files.h"
+#include "os/paths.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
-#include "win/files.h"
 #include "win/winuser.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ bool TForm1::EnterStoredFolder(TFileListBox *list, const std::string &folder, QL
     });
     if (!entered)
         list->ShowWorkingFolder();
-    SetCaption(label, DisplayText(entered ? folder : list->Directory()));
+    SetCaption(label, paths::DisplayText(entered ? folder : list->Directory()));
     return entered;
 }
 
@@ -96,7 +97,7 @@ void TForm1::SaveSettings()
     TIniFile ini(FSettings.file);
     // An installed copy's folder under the configuration folder is made at the first close;
     // where it cannot be, the writes below report the file.
-    files::MakeFolders(files::FolderOf(ini.FileName()));
+    files::MakeFolders(paths::FolderOf(ini.FileName()));
     // Every value that can be written is, so that one bad value loses no other.
     std::vector<std::string> failures;
     const auto write = [&](auto &&writeOne) {

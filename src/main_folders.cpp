@@ -1,6 +1,7 @@
 // The main window's folder commands: choosing the SR2 folder or the temporary folder.
 #include "FolderDialog.h"
 #include "main.h"
+#include "os/paths.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
 
@@ -22,5 +23,5 @@ void TForm1::ChooseFolder(const char *title, TFileListBox *list, QLabel *label, 
         return;
     list->SetDirectory(FolderDialog1->Folder); // a folder it cannot enter ends the command here
     unreachable = false;
-    SetCaption(label, DisplayText(FolderDialog1->Folder));
+    SetCaption(label, paths::DisplayText(FolderDialog1->Folder));
 }

@@ -1,12 +1,12 @@
 // The main window's replay commands: the detail panels filled by a click in a list, Import,
 // Export and Refresh.
 #include "main.h"
+#include "os/paths.h"
 #include "replay.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
-#include "win/files.h"
 #include "win/winuser.h"
 
 void TForm1::FileListBox1Click(TObject *)
@@ -62,19 +62,19 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
     // The lists are re-read only after the loop, so the rows stay valid.
     for (const int row : source.SelectedRows()) {
         const std::string_view name = source.Items()[size_t(row)];
-        const std::string from = files::JoinPath(source.Directory(), name);
-        const std::string to = files::JoinPath(destination.Directory(), name);
+        const std::string from = paths::Join(source.Directory(), name);
+        const std::string to = paths::Join(destination.Directory(), name);
         if (MoveFileA(from.c_str(), to.c_str())) {
             if (moved)
                 *moved = true;
         } else if (!DirectoryExists(destination.Directory())) {
             // Said once, not once per replay: the rest stay where they are.
             Application->MessageBox(QStringLiteral("フォルダ「%1」が見つかりません。")
-                                        .arg(DisplayText(destination.Directory())),
+                                        .arg(paths::DisplayText(destination.Directory())),
                                     QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
             break;
         } else {
-            Application->MessageBox(DisplayText(name) + failureWords, QStringLiteral("警告"),
+            Application->MessageBox(paths::DisplayText(name) + failureWords, QStringLiteral("警告"),
                                     MB_OK | MB_ICONWARNING);
         }
     }

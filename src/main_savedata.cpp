@@ -1,5 +1,6 @@
 // The main window's save-data commands: Backup and Restore of the game's three files.
 #include "main.h"
+#include "os/paths.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
@@ -20,9 +21,9 @@ struct TSaveFile
     const char *entry; // in the result message
 };
 constexpr TSaveFile kSaveFiles[] = {
-    {"/SR2.CFG", "/SR2.CFG.BAK.MOKRN", "[ SR2.CFG ]"},
-    {"/SR2_SAVE.DAT", "/SR2_SAVE.DAT.BAK.MOKRN", "[ SR2_SAVE.DAT ]"},
-    {"/SG_RALLY2CAR", "/SG_RALLY2CAR.BAK.MOKRN", "[ SG_RALLY2CAR ]"},
+    {"SR2.CFG", "SR2.CFG.BAK.MOKRN", "[ SR2.CFG ]"},
+    {"SR2_SAVE.DAT", "SR2_SAVE.DAT.BAK.MOKRN", "[ SR2_SAVE.DAT ]"},
+    {"SG_RALLY2CAR", "SG_RALLY2CAR.BAK.MOKRN", "[ SG_RALLY2CAR ]"},
 };
 
 // What one Backup or Restore did: which copies succeeded, their entries run together, and a
@@ -42,8 +43,8 @@ TCopyOutcome CopySaveFiles(const std::string &folder, bool toBackup, const QStri
 {
     TCopyOutcome outcome;
     for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
-        const std::string game = folder + kSaveFiles[i].game;
-        const std::string backup = folder + kSaveFiles[i].backup;
+        const std::string game = paths::Join(folder, kSaveFiles[i].game);
+        const std::string backup = paths::Join(folder, kSaveFiles[i].backup);
         const std::string &from = toBackup ? game : backup;
         const std::string &to = toBackup ? backup : game;
         outcome.copied[i] = CopyFileA(from.c_str(), to.c_str(), FALSE);
@@ -83,7 +84,7 @@ void TForm1::btnBackupClick(TObject *)
     if (!Confirm(QStringLiteral("セーブデータ・設定データをバックアップしますか？"),
                  MB_ICONQUESTION))
         return;
-    if (FileExists(folder + kSaveFiles[0].backup) &&
+    if (FileExists(paths::Join(folder, kSaveFiles[0].backup)) &&
         !Confirm(QStringLiteral("既存のバックアップを置き換えますか？\r\n"
                                 "(「いいえ」の場合は、バックアップされません。)"),
                  MB_ICONWARNING))
@@ -99,7 +100,7 @@ void TForm1::btnBackupClick(TObject *)
 void TForm1::btnRestoreClick(TObject *)
 {
     const std::string folder = FileListBox1->Directory();
-    if (!FileExists(folder + kSaveFiles[0].backup)) {
+    if (!FileExists(paths::Join(folder, kSaveFiles[0].backup))) {
         Application->MessageBox(QStringLiteral("バックアップされていません。"),
                                 QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION);
         return;
@@ -117,6 +118,6 @@ void TForm1::btnRestoreClick(TObject *)
     // Only backups whose copy back succeeded; the others may be the only copies left.
     for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
         if (outcome.copied[i])
-            DeleteFileA((folder + kSaveFiles[i].backup).c_str());
+            DeleteFileA(paths::Join(folder, kSaveFiles[i].backup).c_str());
     }
 }

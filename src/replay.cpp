@@ -1,7 +1,7 @@
 #include "replay.h"
 
+#include "os/files.h"
 #include "vcl/SysUtils.h"
-#include "win/files.h"
 
 #include <array>
 #include <cerrno>

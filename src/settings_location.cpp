@@ -1,7 +1,8 @@
 #include "settings_location.h"
 
+#include "os/files.h"
+#include "os/paths.h"
 #include "vcl/SysUtils.h"
-#include "win/files.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -17,9 +18,9 @@ TSettingsLocation ChooseSettingsLocation(const std::string &exeName,
     // The base-directory rules: a relative XDG_CONFIG_HOME is not to be used.
     const std::string configHome = environment.configHome.starts_with('/')
                                        ? environment.configHome
-                                       : files::JoinPath(environment.home, ".config");
-    return {files::JoinPath(configHome, "mokeran/mokeran.ini"),
-            files::JoinPath(environment.home, "")}; // the folder with its separator
+                                       : paths::Join(environment.home, ".config");
+    return {paths::Join(configHome, "mokeran/mokeran.ini"),
+            paths::Join(environment.home, "")}; // the folder with its separator
 }
 
 TSettingsLocation LocateSettings(const std::string &exeName)

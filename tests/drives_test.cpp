@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "win/drives.h"
+#include "os/drives.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "TempDir.h"
+#include "os/files.h"
 #include "win/fileapi.h"
-#include "win/files.h"
 #include "win/profile.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "MainFormFixture.h"
+#include "os/files.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
-#include "win/files.h"
 #include "win/winuser.h"
 
 #include <QStringList>

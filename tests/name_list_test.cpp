@@ -1,4 +1,4 @@
-#include "win/name_list.h"
+#include "os/name_list.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "win/profile_text.h"
+#include "os/profile_text.h"
 
 #include <gtest/gtest.h>
 

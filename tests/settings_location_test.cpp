@@ -1,6 +1,6 @@
 #include "TempDir.h"
+#include "os/files.h"
 #include "settings_location.h"
-#include "win/files.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 #include "vcl/FileCtrl.h"
 
+#include "os/files.h"
+#include "os/paths.h"
 #include "vcl/FileListAccessible.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
-#include "win/files.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>
@@ -19,11 +20,6 @@
 #include <utility>
 
 namespace {
-
-unsigned char Lower(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-}
 
 // Whether `text` has no letters with case beyond ASCII: then a name starts with it without
 // regard to case exactly when its bytes do with ASCII letters folded, and the list's order
@@ -71,7 +67,7 @@ public:
     {
         if (role != Qt::DisplayRole)
             return {};
-        return DisplayText(FItems[size_t(index.row())]);
+        return paths::DisplayText(FItems[size_t(index.row())]);
     }
 
     // The type-ahead's search (the first name from `start` on, round again, that starts with
@@ -106,8 +102,7 @@ bool MatchesMask(std::string_view name, std::string_view mask)
             starMask = m++;
             starName = n;
         } else if (m < mask.size() &&
-                   (mask[m] == '?' || Lower(static_cast<unsigned char>(mask[m])) ==
-                                          Lower(static_cast<unsigned char>(name[n])))) {
+                   (mask[m] == '?' || paths::FoldCase(mask[m]) == paths::FoldCase(name[n]))) {
             ++m;
             ++n;
         } else if (starMask != std::string_view::npos) {
@@ -243,7 +238,7 @@ std::string TFileListBox::FileName() const
     const int index = ItemIndex();
     if (index < 0 || !Selected(index))
         return {};
-    return files::JoinPath(FDirectory, FItems[size_t(index)]);
+    return paths::Join(FDirectory, FItems[size_t(index)]);
 }
 
 void TFileListBox::SetItemHeight(int height)

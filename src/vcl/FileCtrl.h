@@ -5,7 +5,7 @@
 // names are raw bytes and are decoded as UTF-8 for display only.
 #pragma once
 
-#include "win/name_list.h"
+#include "os/name_list.h"
 
 #include <QListView>
 #include <memory>

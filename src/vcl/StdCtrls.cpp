@@ -106,11 +106,6 @@ QLabel *NewLabel(QWidget *parent, int left, int top, const QString &caption)
     return label;
 }
 
-QString DisplayText(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 void SetCaption(QLabel *label, const QString &caption)
 {
     label->setText(caption);

@@ -36,9 +36,6 @@ private:
     bool FPressed = false;
 };
 
-// Bytes of a file name or path as display text (UTF-8, broken sequences replaced).
-QString DisplayText(std::string_view bytes);
-
 // Sets a label's text and sizes the label to it.
 void SetCaption(QLabel *label, const QString &caption);
 

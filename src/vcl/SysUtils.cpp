@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +75,12 @@ std::string SysErrorMessage(int errorCode)
     default:
         return "入出力エラー " + std::to_string(errorCode) + "。";
     }
+}
+
+bool FileExists(const std::string &path)
+{
+    struct stat st = {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(const std::string &path)

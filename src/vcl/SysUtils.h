@@ -46,6 +46,9 @@ public:
 // The system's reason for a failure with the error code `errorCode` (errno), in a sentence.
 std::string SysErrorMessage(int errorCode);
 
+// True only for an existing regular file (or a link to one), not for a folder.
+bool FileExists(const std::string &path);
+
 // True when `path` names a folder (or a link to one).
 bool DirectoryExists(const std::string &path);
 

@@ -1,7 +1,8 @@
 #include "win/BrowseDialog.h"
 
-#include "win/drives.h"
-#include "win/files.h"
+#include "os/drives.h"
+#include "os/files.h"
+#include "os/paths.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -17,25 +18,15 @@ constexpr int kPathRole = Qt::UserRole + 1;     // the folder's path, raw bytes;
 constexpr int kLoadedRole = Qt::UserRole + 2;   // its children have been read
 constexpr int kRevealedRole = Qt::UserRole + 3; // shown even when its name marks it hidden
 
-QString Display(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 std::string PathOf(const QModelIndex &index)
 {
     return index.data(kPathRole).toByteArray().toStdString();
 }
 
-std::string NameOf(const std::string &path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
 // Whether `path` is `folder` or lies inside it.
 bool IsWithin(const std::string &path, const std::string &folder)
 {
-    return path == folder || path.starts_with(files::JoinPath(folder, ""));
+    return path == folder || path.starts_with(paths::Join(folder, ""));
 }
 
 std::vector<std::string> Components(const std::string &path)
@@ -70,7 +61,7 @@ protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
         const QModelIndex index = sourceModel()->index(row, 0, parent);
-        return FHiddenShown || !NameOf(PathOf(index)).starts_with('.') ||
+        return FHiddenShown || !paths::NameOf(PathOf(index)).starts_with('.') ||
                index.data(kRevealedRole).toBool();
     }
 
@@ -146,12 +137,12 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     auto *prompt = new QLabel(this);
     prompt->setTextFormat(Qt::PlainText);
     prompt->setWordWrap(true);
-    prompt->setText(Display(info.lpszTitle ? info.lpszTitle : ""));
+    prompt->setText(paths::DisplayText(info.lpszTitle ? info.lpszTitle : ""));
 
     FComputer->setEditable(false);
     FModel.appendRow(FComputer);
     for (const TDrive &drive : ComputerDrives()) {
-        QStandardItem *item = NewFolder(drive.path, Display(drive.caption));
+        QStandardItem *item = NewFolder(drive.path, paths::DisplayText(drive.caption));
         item->setData(true, kRevealedRole);
         FComputer->appendRow(item);
     }
@@ -218,7 +209,7 @@ void TBrowseDialog::LoadChildren(QStandardItem *item)
             .value_or(files::NameList());
     QList<QStandardItem *> children;
     for (const std::string_view name : names)
-        children.push_back(NewFolder(files::JoinPath(folder, name), Display(name)));
+        children.push_back(NewFolder(paths::Join(folder, name), paths::DisplayText(name)));
     item->appendRows(children);
 }
 
@@ -241,7 +232,7 @@ void TBrowseDialog::SelectPath(const std::string &path)
         LoadChildren(item);
         QStandardItem *next = nullptr;
         for (int row = 0; row < item->rowCount() && !next; ++row) {
-            if (NameOf(PathOf(item->child(row)->index())) == part)
+            if (paths::NameOf(PathOf(item->child(row)->index())) == part)
                 next = item->child(row);
         }
         if (!next)
@@ -283,7 +274,7 @@ LRESULT TBrowseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto *text = reinterpret_cast<const char *>(lParam);
     if (message == BFFM_SETSTATUSTEXTA)
-        FStatus->SetFullText(Display(text ? text : ""));
+        FStatus->SetFullText(paths::DisplayText(text ? text : ""));
     else if (message == BFFM_SETSELECTIONA && wParam != 0 && text)
         SelectPath(text);
     return 0;

@@ -7,8 +7,6 @@
 
 #include "win/types.h"
 
-#include <string>
-
 // Moves a file; never replaces an existing one, even against a race. Within one file system
 // a rename; across file systems a copy put in place (linked, or renamed without replacing
 // where the file system has no hard links), then the source removed, only if the name still
@@ -33,6 +31,3 @@ constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 // The attribute word of a file or folder: directory, read-only (no write permission bit) or
 // normal; INVALID_FILE_ATTRIBUTES when there is nothing at `fileName`.
 DWORD GetFileAttributesA(LPCSTR fileName);
-
-// True only for an existing file (or a link to one), not for a folder.
-bool FileExists(const std::string &fileName);

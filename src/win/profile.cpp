@@ -1,12 +1,12 @@
 #include "win/profile.h"
 
-#include "win/files.h"
-#include "win/profile_text.h"
+#include "os/files.h"
+#include "os/paths.h"
+#include "os/profile_text.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -89,17 +89,12 @@ std::optional<TProfileText> ReadProfile(LPCSTR fileName)
 DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR buffer,
                                DWORD size, LPCSTR fileName)
 {
-    if (size == 0)
-        return 0;
     std::string value = defaultValue ? defaultValue : "";
     if (const auto profile = ReadProfile(fileName)) {
         if (auto found = profile::FindValue(profile->text, appName, keyName))
             value = std::move(*found);
     }
-    const size_t length = std::min<size_t>(::strnlen(value.c_str(), value.size()), size - 1);
-    std::memcpy(buffer, value.data(), length);
-    buffer[length] = '\0';
-    return DWORD(length);
+    return DWORD(paths::CopyToBuffer(value, buffer, size));
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName)

@@ -1,4 +1,6 @@
-#include "win/files.h"
+#include "os/files.h"
+
+#include "os/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,13 +16,6 @@
 
 namespace files {
 namespace {
-
-// Keeps errno across the clean-up calls of a failure path.
-bool Fail(int error)
-{
-    errno = error;
-    return false;
-}
 
 mode_t NewFileMode()
 {
@@ -57,7 +52,7 @@ public:
                 [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); });
         if (FFd >= 0 || !UnnamedUnsupported(errno))
             return;
-        FPath = JoinPath(folder, ".mokeran-XXXXXX");
+        FPath = paths::Join(folder, ".mokeran-XXXXXX");
         FFd = Create([&] { return ::mkstemp(FPath.data()); });
         FNamed = FFd >= 0; // a failed mkstemp made no file: nothing of that name is ours
     }
@@ -112,11 +107,11 @@ public:
     // `replace`, over it in one step.
     bool Place(const std::string &target, bool replace)
     {
-        if (!FNamed && !(replace ? NameHidden(FolderOf(target)) : LinkUnnamed(target)))
+        if (!FNamed && !(replace ? NameHidden(paths::FolderOf(target)) : LinkUnnamed(target)))
             return false;
         if (FNamed && !(replace ? RenameOver(target) : LinkNamed(target)))
             return false;
-        SyncFolder(FolderOf(target));
+        SyncFolder(paths::FolderOf(target));
         return true;
     }
 
@@ -146,7 +141,7 @@ private:
     bool NameHidden(const std::string &folder)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string path = JoinPath(folder, ".mokeran-" + RandomSuffix());
+            std::string path = paths::Join(folder, ".mokeran-" + RandomSuffix());
             if (Link(FdPath().c_str(), path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                 FPath = std::move(path);
                 FNamed = true;
@@ -249,26 +244,16 @@ std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, Hi
     return std::move(names).Build();
 }
 
+bool Fail(int error)
+{
+    errno = error;
+    return false;
+}
+
 FaultInjection &Faults()
 {
     static FaultInjection faults;
     return faults;
-}
-
-std::string JoinPath(const std::string &folder, std::string_view name)
-{
-    std::string path = folder;
-    if (!path.ends_with('/'))
-        path += '/';
-    return path += name;
-}
-
-std::string FolderOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool MakeFolders(const std::string &folder)
@@ -378,7 +363,7 @@ std::string FollowLinks(const std::string &path)
         if (length < 0)
             return current;
         target.resize(size_t(length));
-        current = target.starts_with('/') ? target : JoinPath(FolderOf(current), target);
+        current = target.starts_with('/') ? target : paths::Join(paths::FolderOf(current), target);
     }
     return current;
 }
@@ -390,7 +375,7 @@ bool WriteFileAtomically(const std::string &path, const std::string &content)
     if (!MayReplace(target, st))
         return false;
 
-    TempFile temp(FolderOf(target));
+    TempFile temp(paths::FolderOf(target));
     return temp.IsOpen() && temp.Write(content.data(), content.size()) &&
            temp.Finish(st.st_mode ? &st : nullptr) && temp.Place(target, true);
 }
@@ -398,7 +383,7 @@ bool WriteFileAtomically(const std::string &path, const std::string &content)
 bool CopyOpenFile(int sourceFd, const struct stat &source, const std::string &target,
                   Placement placement)
 {
-    TempFile temp(FolderOf(target));
+    TempFile temp(paths::FolderOf(target));
     if (!temp.IsOpen())
         return false;
     char buffer[1 << 16];
@@ -414,6 +399,62 @@ bool CopyOpenFile(int sourceFd, const struct stat &source, const std::string &ta
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
     return ::futimens(temp.Fd(), times) == 0 && temp.Finish(&source) &&
            temp.Place(target, placement == Placement::Replace);
+}
+
+bool RenameNoReplace(const std::string &from, const std::string &to)
+{
+    if (Faults().forceCopy)
+        return Fail(EXDEV);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // No such rename on this file system: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (::unlink(from.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        return Fail(error);
+    }
+    return true;
+}
+
+bool CopyRegularFile(const std::string &from, const std::string &to, Placement placement,
+                     struct stat &copied)
+{
+    const int source = OpenRegularFile(from);
+    if (source < 0)
+        return false;
+    const bool done = ::fstat(source, &copied) == 0 && CopyOpenFile(source, copied, to, placement);
+    const int error = errno;
+    ::close(source);
+    return done || Fail(error);
+}
+
+bool MoveByCopy(const std::string &from, const std::string &to)
+{
+    struct stat existing = {};
+    if (::lstat(to.c_str(), &existing) == 0)
+        return Fail(EEXIST); // spare the copy; placing it never replaces either
+
+    struct stat copied = {};
+    if (!CopyRegularFile(from, to, Placement::NoReplace, copied))
+        return false;
+    if (Faults().beforeRemovingSource)
+        Faults().beforeRemovingSource();
+
+    // Another program may have put a new file under the source's name meanwhile: only the
+    // file that was copied may go.
+    struct stat now = {};
+    const bool same = ::lstat(from.c_str(), &now) == 0 && now.st_dev == copied.st_dev &&
+                      now.st_ino == copied.st_ino;
+    if (!same || ::unlink(from.c_str()) != 0) {
+        const int error = same ? errno : EBUSY;
+        ::unlink(to.c_str()); // the copy just made; the source stays where it was
+        return Fail(error);
+    }
+    return true;
 }
 
 } // namespace files

@@ -1,6 +1,7 @@
-#include "win/drives.h"
+#include "os/drives.h"
 
-#include "win/files.h"
+#include "os/files.h"
+#include "os/paths.h"
 
 #include <climits>
 #include <cstdlib>
@@ -43,7 +44,7 @@ public:
     // Adds the prefix's C: drive when it has one; true when it has.
     bool Consider(const std::string &prefix)
     {
-        const std::string driveC = files::JoinPath(prefix, "drive_c");
+        const std::string driveC = paths::Join(prefix, "drive_c");
         char real[PATH_MAX];
         struct stat st = {};
         if (::stat(driveC.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
@@ -57,10 +58,10 @@ public:
     void ConsiderEachIn(const std::string &folder, bool oneLevelDeeper)
     {
         for (const std::string_view name : Subfolders(folder)) {
-            const std::string prefix = files::JoinPath(folder, name);
+            const std::string prefix = paths::Join(folder, name);
             if (!Consider(prefix) && oneLevelDeeper) {
                 for (const std::string_view inner : Subfolders(prefix))
-                    Consider(files::JoinPath(prefix, inner));
+                    Consider(paths::Join(prefix, inner));
             }
         }
     }
@@ -81,11 +82,11 @@ std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &w
     TWineDriveFinder finder(homeFolder);
     if (winePrefix.starts_with('/'))
         finder.Consider(WithoutTrailingSlash(winePrefix));
-    finder.Consider(files::JoinPath(homeFolder, ".wine"));
+    finder.Consider(paths::Join(homeFolder, ".wine"));
     for (const char *place :
          {".local/share/wineprefixes", ".local/share/bottles/bottles", ".PlayOnLinux/wineprefix"})
-        finder.ConsiderEachIn(files::JoinPath(homeFolder, place), false);
-    finder.ConsiderEachIn(files::JoinPath(homeFolder, "Games"), true);
+        finder.ConsiderEachIn(paths::Join(homeFolder, place), false);
+    finder.ConsiderEachIn(paths::Join(homeFolder, "Games"), true);
     return std::move(finder).Drives();
 }
 

@@ -1,9 +1,11 @@
-// File helpers under the Windows file-operation stand-ins, on POSIX.
-// Knowingly differs from Windows: a file with no write permission bit counts as read-only for
-// every user, root included, as a file with the read-only attribute does on Windows.
+// Our own file toolkit on POSIX, under the Windows file operations and the replay reader:
+// opening regular files only, whole-file atomic writes, copies and moves that never leave half
+// a file, folder listings, and the seams that tests of the failure paths use.
+// A file with no write permission bit counts as read-only for every user, root included, as a
+// file with the read-only attribute does on Windows.
 #pragma once
 
-#include "win/name_list.h"
+#include "os/name_list.h"
 
 #include <functional>
 #include <optional>
@@ -16,6 +18,10 @@ struct stat;
 
 namespace files {
 
+// Sets errno to `error` and returns false: a failure path keeps its cause across clean-up
+// calls that may change errno.
+bool Fail(int error);
+
 // Opens a regular file (or a link to one) for reading, without blocking on a FIFO. Returns
 // the descriptor, or -1 with errno set: EINVAL for a folder, FIFO, device or socket.
 int OpenRegularFile(const std::string &path);
@@ -26,12 +32,6 @@ std::optional<std::string> ReadRegularFile(const std::string &path);
 
 // True when `path` exists and none of its permission bits allows writing.
 bool IsReadOnly(const std::string &path);
-
-// `name` in `folder`, joined with one "/" (the root "/" takes none more).
-std::string JoinPath(const std::string &folder, std::string_view name);
-
-// The folder part of a path ("." for a bare name, "/" for the root).
-std::string FolderOf(const std::string &path);
 
 // Whether a new file may take the place of `path`: true when nothing is there (`existing`
 // then has st_mode 0) or a writable regular file is (its status in `existing`); false, errno
@@ -61,6 +61,21 @@ enum class Placement
 // False with errno set on failure.
 bool CopyOpenFile(int sourceFd, const struct stat &source, const std::string &target,
                   Placement placement);
+
+// Renames `from` to `to` only when nothing is at `to`, even against a race: a no-replace
+// rename, or a hard link and an unlink where the file system has no such rename. EXDEV when
+// the two lie on different file systems.
+bool RenameNoReplace(const std::string &from, const std::string &to);
+
+// Copies the regular file `from` to `to` (see CopyOpenFile); `copied` gets the status of the
+// file copied. Anything but a regular file is refused (EINVAL).
+bool CopyRegularFile(const std::string &from, const std::string &to, Placement placement,
+                     struct stat &copied);
+
+// Moves `from` to `to` across file systems: a copy placed without replacing, then the source
+// removed, only if its name still stands for the file copied (EBUSY otherwise). On any failure
+// the source is intact and the copy is gone again.
+bool MoveByCopy(const std::string &from, const std::string &to);
 
 enum class EntryKind
 {
@@ -94,7 +109,7 @@ void SyncFolder(const std::string &folder);
 // Seams for tests of the failure paths.
 struct FaultInjection
 {
-    bool forceCopy = false;      // a move copies as if across file systems
+    bool forceCopy = false;      // renames fail with EXDEV, as if across file systems
     long failAfterBytes = -1;    // writes to new files fail (ENOSPC) past this many bytes
     bool noHardLinks = false;    // the file system has no hard links and no unnamed files (FAT)
     bool noUnnamedFiles = false; // the file system has no O_TMPFILE

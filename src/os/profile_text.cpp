@@ -1,4 +1,6 @@
-#include "win/profile_text.h"
+#include "os/profile_text.h"
+
+#include "os/paths.h"
 
 #include <algorithm>
 
@@ -32,7 +34,7 @@ public:
         if (FPos >= FText.size())
             return false;
         const size_t end = std::min(FText.find_first_of("\r\n", FPos), FText.size());
-        const size_t next = end == FText.size()                ? end
+        const size_t next = end == FText.size()                  ? end
                             : FText.compare(end, 2, "\r\n") == 0 ? end + 2
                                                                  : end + 1;
         line = {FPos, end, next};
@@ -57,22 +59,6 @@ std::string_view Trim(std::string_view s)
     while (!s.empty() && IsBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 std::string_view Unquote(std::string_view v)
@@ -139,7 +125,7 @@ SectionScan ScanSection(std::string_view text, std::string_view section, std::st
     while (cursor.Next(line)) {
         const Entry e = Classify(text, line);
         if (!scan.found) {
-            if (e.kind == Entry::Section && SameName(e.name, section)) {
+            if (e.kind == Entry::Section && paths::SameFolded(e.name, section)) {
                 scan.found = true;
                 scan.header = scan.lastKey = line;
             }
@@ -149,7 +135,7 @@ SectionScan ScanSection(std::string_view text, std::string_view section, std::st
             break;
         if (e.kind != Entry::Key)
             continue;
-        if (SameName(e.name, key)) {
+        if (paths::SameFolded(e.name, key)) {
             scan.keyLine = line;
             scan.keyEntry = e;
             break;

@@ -1,4 +1,6 @@
-#include "win/name_list.h"
+#include "os/name_list.h"
+
+#include "os/paths.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,18 +25,13 @@ uint32_t BlockSize(size_t block)
     return block < 8 ? kFirstBlockSize << block : kLargestBlockSize;
 }
 
-char Fold(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // `name` folded against `foldedPrefix` over the prefix's length: below zero when the name
 // sorts before every name with that prefix, zero when it has the prefix, above zero after.
 int CompareWithPrefix(std::string_view name, std::string_view foldedPrefix)
 {
     const size_t common = std::min(name.size(), foldedPrefix.size());
     for (size_t i = 0; i < common; ++i) {
-        const unsigned char x = Fold(name[i]), y = foldedPrefix[i];
+        const unsigned char x = paths::FoldCase(name[i]), y = foldedPrefix[i];
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -76,7 +73,7 @@ std::string_view NameList::operator[](size_t index) const
 std::pair<size_t, size_t> NameList::RowsStartingWith(std::string_view prefix) const
 {
     std::string folded(prefix);
-    std::transform(folded.begin(), folded.end(), folded.begin(), Fold);
+    std::transform(folded.begin(), folded.end(), folded.begin(), paths::FoldCase);
     const auto first = std::partition_point(
         begin(), end(), [&](std::string_view name) { return CompareWithPrefix(name, folded) < 0; });
     const auto last = std::partition_point(
@@ -98,7 +95,7 @@ void NameList::Builder::Add(std::string_view name)
     char *bytes = FBytes[block].get();
     char *upper = FUpper[block].get();
     for (const char c : name) {
-        bytes[FUsed] = Fold(c);
+        bytes[FUsed] = paths::FoldCase(c);
         if (bytes[FUsed] != c)
             upper[FUsed / 8] |= char(1 << FUsed % 8);
         ++FUsed;
