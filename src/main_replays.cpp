@@ -1,6 +1,7 @@
 // The main window's replay commands: the detail panels filled by a click in a list, Import,
 // Export and Refresh.
 #include "main.h"
+#include "os/cp932.h"
 #include "os/paths.h"
 #include "replay.h"
 #include "vcl/FileCtrl.h"

@@ -1,97 +1,78 @@
 #include "replay.h"
 
+#include "os/cp932.h"
 #include "os/files.h"
 #include "vcl/SysUtils.h"
 
-#include <array>
 #include <cerrno>
-#include <iconv.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr off_t kGameModeOffset = 24;
-constexpr off_t kDriverNameOffset = 28;
-constexpr off_t kTimeMsOffset = 36;
-constexpr off_t kCarNumberOffset = 40;
-constexpr off_t kYearIndexOffset = 48;
-constexpr off_t kCourseNameOffset = 332;
+constexpr size_t kGameModeOffset = 24;
+constexpr size_t kDriverNameOffset = 28;
+constexpr size_t kTimeMsOffset = 36;
+constexpr size_t kCarNumberOffset = 40;
+constexpr size_t kYearIndexOffset = 48;
+constexpr size_t kCourseNameOffset = 332;
 constexpr size_t kDriverNameWidth = 7;
 constexpr size_t kCourseNameWidth = 16;
+constexpr size_t kHeaderSize = kCourseNameOffset + kCourseNameWidth;
 
-// A replay opened for reading; closed on every way out.
-class ReplayFile
+// Where the last field that a header of `gameMode` needs ends.
+size_t NeededLength(std::uint8_t gameMode)
 {
-public:
-    explicit ReplayFile(const std::string &path)
-        : FPath(path)
-        , FFd(files::OpenRegularFile(path))
-    {
-        if (FFd < 0 && errno == EINVAL)
-            throw EInOutError(EINVAL, path, "通常のファイルではありません。");
-        if (FFd < 0)
-            throw EInOutError(errno, path);
-    }
-    ~ReplayFile() { ::close(FFd); }
-    ReplayFile(const ReplayFile &) = delete;
-    ReplayFile &operator=(const ReplayFile &) = delete;
+    if (gameMode == 2 || gameMode == 3)
+        return kCourseNameOffset + kCourseNameWidth;
+    if (gameMode == 4)
+        return kYearIndexOffset + 1;
+    return kCarNumberOffset + 1;
+}
 
-    // Exactly `count` bytes at `offset`; fewer is a failure.
-    void Read(off_t offset, void *buffer, size_t count) const
-    {
-        size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(FFd, static_cast<char *>(buffer) + done, count - done,
-                                      offset + off_t(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw EInOutError(errno, FPath);
-            if (n == 0)
-                throw EInOutError(ENODATA, FPath, "ファイルの終わりを越えて読み込もうとしました。");
-            done += size_t(n);
-        }
-    }
+// A text field: its bytes up to the first zero byte.
+std::string TextField(std::string_view bytes, size_t offset, size_t width)
+{
+    const std::string_view field = bytes.substr(offset, width);
+    return std::string(field.substr(0, field.find('\0')));
+}
 
-    std::uint8_t ReadByte(off_t offset) const
-    {
-        std::uint8_t value = 0;
-        Read(offset, &value, 1);
-        return value;
-    }
-
-    // A text field: its bytes up to the first zero byte.
-    std::string ReadText(off_t offset, size_t width) const
-    {
-        std::string field(width, '\0');
-        Read(offset, field.data(), width);
-        field.resize(field.find('\0') == std::string::npos ? width : field.find('\0'));
-        return field;
-    }
-
-private:
-    std::string FPath;
-    int FFd;
-};
+std::int32_t LittleEndian32(std::string_view bytes, size_t offset)
+{
+    std::uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= std::uint32_t(std::uint8_t(bytes[offset + i])) << (8 * i);
+    return std::int32_t(value);
+}
 
 } // namespace
 
+std::optional<ReplayHeader> ParseReplayHeader(std::string_view bytes)
+{
+    if (bytes.size() <= kGameModeOffset)
+        return std::nullopt;
+    ReplayHeader header;
+    header.GameMode = std::uint8_t(bytes[kGameModeOffset]);
+    if (bytes.size() < NeededLength(header.GameMode))
+        return std::nullopt;
+    header.DriverName = TextField(bytes, kDriverNameOffset, kDriverNameWidth);
+    header.TimeMs = LittleEndian32(bytes, kTimeMsOffset);
+    header.CarNumber = std::uint8_t(bytes[kCarNumberOffset]);
+    if (header.GameMode == 2 || header.GameMode == 3)
+        header.CourseName = TextField(bytes, kCourseNameOffset, kCourseNameWidth);
+    else if (header.GameMode == 4)
+        header.YearIndex = std::uint8_t(bytes[kYearIndexOffset]);
+    return header;
+}
+
 ReplayHeader ReadReplayHeader(const std::string &path)
 {
-    const ReplayFile file(path);
-    ReplayHeader header;
-    header.GameMode = file.ReadByte(kGameModeOffset);
-    if (header.GameMode == 2 || header.GameMode == 3)
-        header.CourseName = file.ReadText(kCourseNameOffset, kCourseNameWidth);
-    else if (header.GameMode == 4)
-        header.YearIndex = file.ReadByte(kYearIndexOffset);
-    header.DriverName = file.ReadText(kDriverNameOffset, kDriverNameWidth);
-    std::array<std::uint8_t, 4> time{};
-    file.Read(kTimeMsOffset, time.data(), time.size());
-    header.TimeMs = std::int32_t(std::uint32_t(time[0]) | std::uint32_t(time[1]) << 8 |
-                                 std::uint32_t(time[2]) << 16 | std::uint32_t(time[3]) << 24);
-    header.CarNumber = file.ReadByte(kCarNumberOffset);
-    return header;
+    const std::optional<std::string> bytes = files::ReadRegularFile(path, kHeaderSize);
+    if (!bytes && errno == EINVAL)
+        throw EInOutError(EINVAL, path, "通常のファイルではありません。");
+    if (!bytes)
+        throw EInOutError(errno, path);
+    if (std::optional<ReplayHeader> header = ParseReplayHeader(*bytes))
+        return std::move(*header);
+    throw EInOutError(ENODATA, path, "ファイルの終わりを越えて読み込もうとしました。");
 }
 
 QString ModeName(std::uint8_t gameMode)
@@ -158,29 +139,4 @@ QString TimeText(std::int32_t timeMs)
         .arg(minutes, 2)
         .arg(seconds - 60 * minutes, 2)
         .arg(thousandths, 3);
-}
-
-QString DecodeCp932(std::string_view bytes)
-{
-    static const iconv_t converter = ::iconv_open("UTF-8", "CP932");
-    std::string utf8;
-    char buffer[256];
-    char *in = const_cast<char *>(bytes.data());
-    size_t inLeft = bytes.size();
-    ::iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        char *out = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t result = converter == iconv_t(-1)
-                                  ? size_t(-1)
-                                  : ::iconv(converter, &in, &inLeft, &out, &outLeft);
-        const int error = converter == iconv_t(-1) ? EILSEQ : errno;
-        utf8.append(buffer, size_t(out - buffer));
-        if (result != size_t(-1) || error == E2BIG)
-            continue;
-        utf8 += "\xEF\xBF\xBD"; // a byte that starts no character, or a cut one
-        ++in;
-        --inLeft;
-    }
-    return QString::fromUtf8(utf8);
 }

@@ -1,9 +1,11 @@
 // The header of a replay file (*.sr2) as the game writes it: six fields at fixed offsets,
-// their code tables and the time text. No widgets; file access through ReadReplayHeader.
+// their code tables and the time text. No widgets. ParseReplayHeader works on bytes alone;
+// ReadReplayHeader reads them from a file.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,9 +26,14 @@ enum class TReplaySide
     TmpFolder
 };
 
-// Reads the fields that the header's mode needs, all of them or none: opens the file
-// read-only, refuses anything but a regular file, and raises EInOutError when the file is
-// missing, unreadable or too short for its mode.
+// The fields that the header's mode needs, from the first bytes of a replay file: all of them,
+// or nothing when `bytes` end before the last of them (byte 40 in most modes, 48 in mode 4,
+// 347 in modes 2 and 3).
+std::optional<ReplayHeader> ParseReplayHeader(std::string_view bytes);
+
+// Reads a replay's header in one read and parses it. Opens the file read-only, refuses
+// anything but a regular file, and raises EInOutError when the file is missing, unreadable or
+// too short for its mode.
 ReplayHeader ReadReplayHeader(const std::string &path);
 
 // The mode name beside "COURSE" and the line under it (course name or year text).
@@ -39,7 +46,3 @@ QString CarName(std::uint8_t carNumber, TReplaySide side);
 // Minutes, an apostrophe, seconds, a double-quote mark and thousandths, blank-padded to
 // widths 2, 2 and 3, each part truncated toward zero and signed like the time.
 QString TimeText(std::int32_t timeMs);
-
-// Code page 932 (Windows-31J) text for display; a broken or cut double-byte character
-// becomes U+FFFD.
-QString DecodeCp932(std::string_view bytes);

@@ -3,9 +3,12 @@
 #include "replay.h"
 #include "vcl/SysUtils.h"
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,73 +44,113 @@ INSTANTIATE_TEST_SUITE_P(
                     TimeCase{-65123, "-1'-5\"-123"}, TimeCase{0, " 0' 0\"  0"},
                     TimeCase{INT_MAX, "35791'23\"647"}, TimeCase{INT_MIN, "-35791'-23\"-648"}));
 
-TEST(CodeTables, ModesYearsAndCars)
+// The game's cars by code, as its own lists name them; the right list spells car 11 in
+// capitals.
+const char *const kCars[] = {"COROLLA WRC",      "306 MAXI",          "KEROLLA WRC",
+                             "IMPREZA WRC",      "LANCER EVO.V",      "STRATOS",
+                             "CELICA ST205",     "DELTA HF",          "037 RALLY",
+                             "DELTA 16V",        "ABALTH 131",        "205 Turbo 16",
+                             "106 MAXI",         "ALPINE A110",       "MAXI MEGANE",
+                             "CELICA ST185",     "LANCER EVO.III",    "LANCER EVO.IV",
+                             "CARISMA GT",       "IMPREZA 555",       "CELICA ST185(REPSOL)",
+                             "STRATOS HF 1975",  "COROLLA WRC(TEIN)", "UNKNOWN",
+                             "UNKNOWN",          "UNKNOWN",           "UNKNOWN",
+                             "LANCER EVOLUTION", "IMPREZA WRC(99)"};
+
+const char *const kYears[] = {" 1st Year", " 2nd Year", " 3rd Year", " 4th Year", " 5th Year",
+                              " 6th Year", " 7th Year", " 8th Year", " 9th Year", "10th Year"};
+
+ReplayHeader Parse(const ReplayBytes &replay)
 {
-    EXPECT_EQ(ModeName(1), QStringLiteral("CHAMPIONSHIP"));
-    EXPECT_EQ(ModeName(2), QStringLiteral("PRACTICE"));
-    EXPECT_EQ(ModeName(3), QStringLiteral("TIME ATTACK"));
-    EXPECT_EQ(ModeName(4), QStringLiteral("10 YEAR CHAMPIONSHIP"));
-    for (int mode : {0, 5, 7, 255})
-        EXPECT_TRUE(ModeName(std::uint8_t(mode)).isEmpty()) << mode;
-
-    EXPECT_EQ(YearText(0), QStringLiteral(" 1st Year"));
-    EXPECT_EQ(YearText(2), QStringLiteral(" 3rd Year"));
-    EXPECT_EQ(YearText(9), QStringLiteral("10th Year"));
-    for (int year : {10, 12, 255})
-        EXPECT_TRUE(YearText(std::uint8_t(year)).isEmpty()) << year;
-
-    EXPECT_EQ(CarName(0, TReplaySide::Sr2Folder), QStringLiteral("COROLLA WRC"));
-    EXPECT_EQ(CarName(11, TReplaySide::Sr2Folder), QStringLiteral("205 Turbo 16"));
-    EXPECT_EQ(CarName(11, TReplaySide::TmpFolder), QStringLiteral("205 TURBO 16"));
-    EXPECT_EQ(CarName(20, TReplaySide::TmpFolder), QStringLiteral("CELICA ST185(REPSOL)"));
-    EXPECT_EQ(CarName(22, TReplaySide::Sr2Folder), QStringLiteral("COROLLA WRC(TEIN)"));
-    EXPECT_EQ(CarName(27, TReplaySide::Sr2Folder), QStringLiteral("LANCER EVOLUTION"));
-    EXPECT_EQ(CarName(28, TReplaySide::TmpFolder), QStringLiteral("IMPREZA WRC(99)"));
-    for (int car : {23, 24, 25, 26, 29, 100, 255})
-        EXPECT_EQ(CarName(std::uint8_t(car), TReplaySide::Sr2Folder), QStringLiteral("UNKNOWN"));
+    const std::optional<ReplayHeader> header = ParseReplayHeader(MakeReplay(replay));
+    EXPECT_TRUE(header.has_value());
+    return header.value_or(ReplayHeader{});
 }
 
-TEST(DecodeCp932, DecodesWindowsJapaneseAndReplacesBrokenCharacters)
+class CarCode : public testing::TestWithParam<int>
 {
-    EXPECT_EQ(DecodeCp932("ABC"), QStringLiteral("ABC"));
-    EXPECT_EQ(DecodeCp932("\x83\x65\x83\x58\x83\x67"), QStringLiteral("テスト"));
-    EXPECT_EQ(DecodeCp932("\xC3\xBD\xC4"), QStringLiteral("ﾃｽﾄ"));
-    EXPECT_EQ(DecodeCp932("\x81\x60"), QString(QChar(0xFF5E)));
-    EXPECT_EQ(DecodeCp932("AB\x83"), QStringLiteral("AB\uFFFD")); // cut at the end
-    EXPECT_EQ(DecodeCp932("\x81\x7F"
-                          "A"),
-              QStringLiteral("\uFFFD\x7F"
-                             "A")); // bad trail
-    EXPECT_EQ(DecodeCp932("<b>&amp;"), QStringLiteral("<b>&amp;"));
-}
-
-class ReadHeader : public testing::Test
-{
-protected:
-    ReplayHeader Read(const ReplayBytes &replay)
-    {
-        return ReadReplayHeader(dir.Write("r.sr2", MakeReplay(replay)));
-    }
-    TempDir dir;
 };
 
-TEST_F(ReadHeader, ReadsTheFieldsTheModeNeeds)
+TEST_P(CarCode, NamesTheCarOnBothSides)
 {
-    const ReplayHeader practice = Read(
+    const int code = GetParam();
+    const std::uint8_t car = Parse({.car = std::uint8_t(code)}).CarNumber;
+    const QString name =
+        QString::fromLatin1(code < int(std::size(kCars)) ? kCars[code] : "UNKNOWN");
+    EXPECT_EQ(CarName(car, TReplaySide::Sr2Folder), name);
+    EXPECT_EQ(CarName(car, TReplaySide::TmpFolder),
+              code == 11 ? QStringLiteral("205 TURBO 16") : name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCodeAndBeyond, CarCode,
+                         testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 100,
+                                         255));
+
+class YearCode : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(YearCode, IsTheSecondLineOfATenYearChampionship)
+{
+    const int code = GetParam();
+    const ReplayHeader header = Parse({.mode = 4, .year = std::uint8_t(code)});
+    EXPECT_EQ(SecondLine(header),
+              code < int(std::size(kYears)) ? QString::fromLatin1(kYears[code]) : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCodeAndBeyond, YearCode,
+                         testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 255));
+
+struct ModeCase
+{
+    int mode;
+    const char *name;
+    const char *secondLine; // from a header whose course is "COURSE" and year code 2
+};
+
+void PrintTo(const ModeCase &c, std::ostream *os)
+{
+    *os << "mode " << c.mode;
+}
+
+class GameMode : public testing::TestWithParam<ModeCase>
+{
+};
+
+TEST_P(GameMode, NamesTheModeAndPicksTheSecondLine)
+{
+    const ModeCase &c = GetParam();
+    const ReplayHeader header =
+        Parse({.mode = std::uint8_t(c.mode), .year = 2, .course = "COURSE"});
+    EXPECT_EQ(ModeName(header.GameMode), QString::fromLatin1(c.name));
+    EXPECT_EQ(SecondLine(header), QString::fromLatin1(c.secondLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameMode,
+                         testing::Values(ModeCase{0, "", ""}, ModeCase{1, "CHAMPIONSHIP", ""},
+                                         ModeCase{2, "PRACTICE", "COURSE"},
+                                         ModeCase{3, "TIME ATTACK", "COURSE"},
+                                         ModeCase{4, "10 YEAR CHAMPIONSHIP", " 3rd Year"},
+                                         ModeCase{5, "", ""}, ModeCase{255, "", ""}));
+
+TEST(ParseReplayHeader, ReadsTheFieldsTheModeNeeds)
+{
+    const ReplayHeader practice = Parse(
         {.mode = 2, .driver = "ABCDEFG", .timeMs = -1500, .car = 11, .course = "0123456789ABCDEF"});
     EXPECT_EQ(practice.DriverName, "ABCDEFG"); // byte 35 is never part of the name
     EXPECT_EQ(practice.CourseName, "0123456789ABCDEF");
     EXPECT_EQ(practice.TimeMs, -1500);
     EXPECT_EQ(practice.CarNumber, 11);
 
-    const ReplayHeader championship = Read({.mode = 1, .driver = "", .year = 3});
+    const ReplayHeader championship = Parse({.mode = 1, .driver = "", .year = 3});
     EXPECT_EQ(championship.DriverName, "");
     EXPECT_TRUE(championship.CourseName.empty());
     EXPECT_EQ(championship.YearIndex, 0); // not read outside mode 4
 
-    const ReplayHeader tenYear = Read({.mode = 4, .year = 12, .length = 49});
-    EXPECT_EQ(tenYear.YearIndex, 12);
-    EXPECT_TRUE(SecondLine(tenYear).isEmpty());
+    const ReplayHeader tenYear = Parse({.mode = 4, .timeMs = 0x12345678, .course = "X"});
+    EXPECT_EQ(tenYear.TimeMs, 0x12345678);
+    EXPECT_TRUE(tenYear.CourseName.empty()); // not read in mode 4
 }
 
 struct LengthCase
@@ -122,29 +165,50 @@ void PrintTo(const LengthCase &c, std::ostream *os)
     *os << "mode " << c.mode << ", " << c.length << " bytes";
 }
 
-class ShortFile : public ReadHeader, public testing::WithParamInterface<LengthCase>
+class HeaderLength : public testing::TestWithParam<LengthCase>
 {
 };
 
-TEST_P(ShortFile, IsReadWholeOrNotAtAll)
+TEST_P(HeaderLength, IsParsedWholeOrNotAtAll)
 {
     const LengthCase &c = GetParam();
-    const ReplayBytes replay{.mode = std::uint8_t(c.mode), .length = c.length};
+    const std::optional<ReplayHeader> header =
+        ParseReplayHeader(MakeReplay({.mode = std::uint8_t(c.mode), .length = c.length}));
+    ASSERT_EQ(header.has_value(), c.complete);
     if (c.complete) {
-        EXPECT_EQ(Read(replay).GameMode, c.mode);
-    } else {
-        EXPECT_THROW(Read(replay), EInOutError);
+        EXPECT_EQ(header->GameMode, c.mode);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ShortFile,
+    Cases, HeaderLength,
     testing::Values(LengthCase{1, 0, false}, LengthCase{1, 24, false}, LengthCase{1, 25, false},
                     LengthCase{1, 34, false}, LengthCase{1, 37, false}, LengthCase{1, 40, false},
                     LengthCase{1, 41, true}, LengthCase{7, 40, false}, LengthCase{7, 41, true},
                     LengthCase{0, 41, true}, LengthCase{255, 41, true}, LengthCase{4, 48, false},
                     LengthCase{4, 49, true}, LengthCase{2, 347, false}, LengthCase{2, 348, true},
                     LengthCase{3, 100, false}, LengthCase{3, 348, true}));
+
+class ReadHeader : public testing::Test
+{
+protected:
+    TempDir dir;
+};
+
+TEST_F(ReadHeader, ReadsTheFileAndRefusesOneTooShortForItsMode)
+{
+    const ReplayHeader tenYear = ReadReplayHeader(
+        dir.Write("ten.sr2", MakeReplay({.mode = 4, .driver = "D", .year = 9, .length = 49})));
+    EXPECT_EQ(tenYear.DriverName, "D");
+    EXPECT_EQ(tenYear.YearIndex, 9);
+    const std::string cut = dir.Write("cut.sr2", MakeReplay({.mode = 2, .length = 347}));
+    try {
+        ReadReplayHeader(cut);
+        ADD_FAILURE() << "a cut replay was read";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.ErrorCode, ENODATA);
+    }
+}
 
 TEST_F(ReadHeader, ReadOnlyReplayShowsItsHeader)
 {

@@ -303,7 +303,7 @@ int OpenRegularFile(const std::string &path)
     return fd;
 }
 
-std::optional<std::string> ReadRegularFile(const std::string &path)
+std::optional<std::string> ReadRegularFile(const std::string &path, size_t limit)
 {
     const int fd = OpenRegularFile(path);
     if (fd < 0)
@@ -311,10 +311,10 @@ std::optional<std::string> ReadRegularFile(const std::string &path)
     std::string content;
     struct stat st = {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        content.reserve(size_t(st.st_size)); // no doubling of a large file while it is read
+        content.reserve(std::min(size_t(st.st_size), limit)); // no doubling while it is read
     char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (content.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - content.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

@@ -7,6 +7,7 @@
 
 #include "os/name_list.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,9 +27,10 @@ bool Fail(int error);
 // the descriptor, or -1 with errno set: EINVAL for a folder, FIFO, device or socket.
 int OpenRegularFile(const std::string &path);
 
-// The whole content of a regular file; nothing for a missing file, a folder, a FIFO or a
-// device (opened without blocking, so a FIFO never hangs the caller). Sets errno on failure.
-std::optional<std::string> ReadRegularFile(const std::string &path);
+// The content of a regular file, its first `limit` bytes at most; nothing for a missing file,
+// a folder, a FIFO or a device (opened without blocking, so a FIFO never hangs the caller).
+// Sets errno on failure.
+std::optional<std::string> ReadRegularFile(const std::string &path, size_t limit = SIZE_MAX);
 
 // True when `path` exists and none of its permission bits allows writing.
 bool IsReadOnly(const std::string &path);
