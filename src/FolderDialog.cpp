@@ -1,31 +1,11 @@
 #include "FolderDialog.h"
 
 #include "vcl/SysUtils.h"
-#include "win/BrowseDialog.h"
 #include "win/shlobj.h"
+#include "win/winuser.h"
 
+#include <QScopeGuard>
 #include <QWidget>
-#include <utility>
-
-namespace {
-
-// Runs its action when the scope ends, however it ends.
-template <class Action> class Finally
-{
-public:
-    explicit Finally(Action action)
-        : FAction(std::move(action))
-    {
-    }
-    ~Finally() { FAction(); }
-    Finally(const Finally &) = delete;
-    Finally &operator=(const Finally &) = delete;
-
-private:
-    Action FAction;
-};
-
-} // namespace
 
 TFolderDialog::TFolderDialog(QObject *Owner)
     : TComponent(Owner)
@@ -39,12 +19,12 @@ bool TFolderDialog::Execute()
     IMalloc *allocator = nullptr;
     SHGetMalloc(&allocator);
     // Frees run in reverse order of these guards: chosen item, root, name; release last.
-    const Finally release([allocator] { allocator->Release(); });
+    const auto release = qScopeGuard([allocator] { allocator->Release(); });
 
     auto *name = static_cast<char *>(allocator->Alloc(MAX_PATH));
     if (!name)
         return false;
-    const Finally freeName([allocator, name] { allocator->Free(name); });
+    const auto freeName = qScopeGuard([allocator, name] { allocator->Free(name); });
 
     auto *owner = qobject_cast<QWidget *>(Owner());
     if (!owner)
@@ -52,7 +32,7 @@ bool TFolderDialog::Execute()
     LPITEMIDLIST root = nullptr;
     if (SHGetSpecialFolderLocation(WindowHandle(owner), CSIDL_DRIVES, &root) < 0)
         return false;
-    const Finally freeRoot([allocator, root] { allocator->Free(root); });
+    const auto freeRoot = qScopeGuard([allocator, root] { allocator->Free(root); });
 
     BROWSEINFOA info = {};
     info.hwndOwner = WindowHandle(owner);
@@ -64,7 +44,7 @@ bool TFolderDialog::Execute()
     info.lParam = reinterpret_cast<LPARAM>(this);
     const LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
     if (chosen) {
-        const Finally freeChosen([allocator, chosen] { allocator->Free(chosen); });
+        const auto freeChosen = qScopeGuard([allocator, chosen] { allocator->Free(chosen); });
         result = true;
         if (SHGetPathFromIDListA(chosen, name))
             Folder = name;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "TempDir.h"
-#include "vcl/Application.h"
+#include "vcl/Forms.h"
 
 #include <QString>
 #include <deque>

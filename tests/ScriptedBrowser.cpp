@@ -1,5 +1,7 @@
 #include "ScriptedBrowser.h"
 
+#include "win/BrowseDialog.h"
+
 ScriptedBrowser::ScriptedBrowser()
 {
     shell::SetBrowseRunner([this](const BROWSEINFOA &browseInfo) -> LPITEMIDLIST {

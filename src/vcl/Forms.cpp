@@ -1,11 +1,17 @@
 #include "vcl/Forms.h"
 
+#include "vcl/Dialogs.h"
+#include "win/module.h"
+#include "win/winuser.h"
+
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -166,4 +172,97 @@ void TForm::closeEvent(QCloseEvent *event)
         FModalLoop->quit();
     else if (Application && Application->MainForm() == this)
         Application->Terminate();
+}
+
+TApplication *Application = nullptr;
+
+namespace {
+
+QString MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("不明なエラーが発生しました。");
+    }
+}
+
+} // namespace
+
+TApplication::TApplication()
+{
+    Application = this;
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, &FSessionReceiver,
+        [this](QSessionManager &manager) {
+            if (manager.allowsInteraction()) {
+                const bool mayEnd = QueryEndSession();
+                manager.release();
+                if (!mayEnd)
+                    manager.cancel();
+            }
+        },
+        Qt::DirectConnection);
+}
+
+TApplication::~TApplication()
+{
+    while (!FForms.empty())
+        FForms.pop_back();
+    if (Application == this)
+        Application = nullptr;
+}
+
+std::string TApplication::ExeName() const
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    if (!FMainForm)
+        FMainForm = form.get();
+    FForms.push_back(std::move(form));
+}
+
+void TApplication::Run()
+{
+    if (FMainForm)
+        FMainForm->show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QApplication::quit();
+}
+
+int TApplication::MessageBox(const QString &text, const QString &caption, UINT flags)
+{
+    if (FMessageBox)
+        return FMessageBox(text, caption, flags);
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner && FMainForm && FMainForm->isVisible())
+        owner = FMainForm;
+    return MessageDialog(owner, text, caption, flags);
+}
+
+void TApplication::HandleException(std::exception_ptr error)
+{
+    MessageBox(MessageOf(error), Title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::SetMessageBoxFunction(TMessageBoxFunction function)
+{
+    FMessageBox = std::move(function);
+}
+
+bool TApplication::QueryEndSession()
+{
+    FSessionEnding = !FMainForm || FMainForm->CloseQuery();
+    return FSessionEnding;
 }

@@ -1,6 +1,5 @@
 #include "vcl/IniFiles.h"
 
-#include "vcl/SysUtils.h"
 #include "win/profile.h"
 
 #include <algorithm>
@@ -18,7 +17,21 @@ bool IsBlankOrQuote(char c)
     return c == ' ' || c == '\t' || c == '"' || c == '\'';
 }
 
+std::string FileWriteMessage(const std::string &fileName, const std::vector<std::string> &failures)
+{
+    std::string message = "設定ファイル「" + fileName + "」に書き込めません。";
+    for (const std::string &failure : failures)
+        message += "\r\n" + failure;
+    return message;
+}
+
 } // namespace
+
+EIniFileException::EIniFileException(const std::string &fileName, std::vector<std::string> failures)
+    : Exception(FileWriteMessage(fileName, failures))
+    , Failures(std::move(failures))
+{
+}
 
 TIniFile::TIniFile(std::string fileName)
     : FFileName(std::move(fileName))

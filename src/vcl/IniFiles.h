@@ -6,7 +6,19 @@
 // reads back unchanged.
 #pragma once
 
+#include "vcl/SysUtils.h"
+
 #include <string>
+#include <vector>
+
+// A settings file that cannot be written: its path, then one line for each value that it
+// could not take, "key: reason".
+class EIniFileException : public Exception
+{
+public:
+    EIniFileException(const std::string &fileName, std::vector<std::string> failures);
+    std::vector<std::string> Failures;
+};
 
 class TIniFile
 {

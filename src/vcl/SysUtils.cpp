@@ -33,24 +33,6 @@ EInOutError::EInOutError(int errorCode, const std::string &path, const std::stri
 {
 }
 
-namespace {
-
-std::string FileWriteMessage(const std::string &fileName, const std::vector<std::string> &failures)
-{
-    std::string message = "設定ファイル「" + fileName + "」に書き込めません。";
-    for (const std::string &failure : failures)
-        message += "\r\n" + failure;
-    return message;
-}
-
-} // namespace
-
-EIniFileException::EIniFileException(const std::string &fileName, std::vector<std::string> failures)
-    : Exception(FileWriteMessage(fileName, failures))
-    , Failures(std::move(failures))
-{
-}
-
 std::string SysErrorMessage(int errorCode)
 {
     switch (errorCode) {

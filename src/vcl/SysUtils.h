@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Base of the errors that the default error report shows by their message.
 class Exception : public std::runtime_error
@@ -32,15 +31,6 @@ public:
         : Exception("無効なクラス型キャストです。")
     {
     }
-};
-
-// A settings file that cannot be written: its path, then one line for each value that it
-// could not take, "key: reason".
-class EIniFileException : public Exception
-{
-public:
-    EIniFileException(const std::string &fileName, std::vector<std::string> failures);
-    std::vector<std::string> Failures;
 };
 
 // The system's reason for a failure with the error code `errorCode` (errno), in a sentence.

@@ -104,14 +104,12 @@ private:
     QString FFullText;
 };
 
-HWND WindowHandle(QWidget *window)
-{
-    return reinterpret_cast<HWND>(window);
-}
+namespace {
 
-QWidget *WidgetOf(HWND window)
+shell::TBrowseRunner &Runner()
 {
-    return reinterpret_cast<QWidget *>(window);
+    static shell::TBrowseRunner runner;
+    return runner;
 }
 
 LPITEMIDLIST RunBrowseDialog(const BROWSEINFOA &info)
@@ -120,6 +118,21 @@ LPITEMIDLIST RunBrowseDialog(const BROWSEINFOA &info)
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
     return shell::NewIdList(dialog.SelectedPath());
+}
+
+} // namespace
+
+void shell::SetBrowseRunner(TBrowseRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA *browseInfo)
+{
+    const LPITEMIDLIST chosen = Runner() ? Runner()(*browseInfo) : RunBrowseDialog(*browseInfo);
+    if (chosen && browseInfo->pszDisplayName)
+        paths::CopyToBuffer(shell::DisplayName(chosen), browseInfo->pszDisplayName, MAX_PATH);
+    return chosen;
 }
 
 TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)

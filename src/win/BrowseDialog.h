@@ -10,9 +10,11 @@
 
 #include "win/FolderTree.h"
 #include "win/shlobj.h"
+#include "win/winuser.h"
 
 #include <QDialog>
 #include <QStandardItemModel>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -22,12 +24,13 @@ class QTreeView;
 class THiddenFolderFilter;
 class TStatusLine;
 
-// The window handle of a Qt window, and back.
-HWND WindowHandle(QWidget *window);
-QWidget *WidgetOf(HWND window);
+namespace shell {
 
-// Runs the dialog modally; the confirmed item's ID list, or null after a cancel.
-LPITEMIDLIST RunBrowseDialog(const BROWSEINFOA &info);
+// What SHBrowseForFolderA shows; tests put a scripted dialog here. Empty: the Qt dialog.
+using TBrowseRunner = std::function<LPITEMIDLIST(const BROWSEINFOA &)>;
+void SetBrowseRunner(TBrowseRunner runner);
+
+} // namespace shell
 
 class TBrowseDialog : public QDialog, public TMessageTarget
 {

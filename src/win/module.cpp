@@ -1,19 +1,19 @@
 #include "win/module.h"
 
-#include <algorithm>
-#include <cstring>
+#include "os/paths.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
 std::string &Override()
 {
     static std::string path;
     return path;
 }
-} // namespace
 
-std::string ModuleFileName()
+std::string ExecutablePath()
 {
     if (!Override().empty())
         return Override();
@@ -21,15 +21,11 @@ std::string ModuleFileName()
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
+} // namespace
+
 DWORD GetModuleFileNameA(void *, LPSTR buffer, DWORD size)
 {
-    if (size == 0)
-        return 0;
-    const std::string path = ModuleFileName();
-    const size_t length = std::min<size_t>(path.size(), size - 1);
-    std::memcpy(buffer, path.data(), length);
-    buffer[length] = '\0';
-    return DWORD(length);
+    return DWORD(paths::CopyToBuffer(ExecutablePath(), buffer, size));
 }
 
 void OverrideModuleFileName(std::string path)

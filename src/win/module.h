@@ -10,8 +10,5 @@
 // returns the number of bytes copied. The module handle is ignored: there is one module.
 DWORD GetModuleFileNameA(void *module, LPSTR buffer, DWORD size);
 
-// The same path as a string.
-std::string ModuleFileName();
-
-// Makes the two functions above report `path`; an empty path restores the real one.
+// Makes GetModuleFileNameA report `path`; an empty path restores the real one.
 void OverrideModuleFileName(std::string path);

@@ -1,10 +1,9 @@
 #include "win/shlobj.h"
 
-#include "win/BrowseDialog.h"
+#include "os/paths.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
 
 // A block holding the item's path and a closing zero byte; an empty path is the virtual root.
 struct ITEMIDLIST
@@ -42,37 +41,7 @@ TaskAllocator &TheAllocator()
     return allocator;
 }
 
-std::map<HWND, TMessageTarget *> &Windows()
-{
-    static std::map<HWND, TMessageTarget *> windows;
-    return windows;
-}
-
-shell::TBrowseRunner &Runner()
-{
-    static shell::TBrowseRunner runner;
-    return runner;
-}
-
-void CopyText(const std::string &text, LPSTR buffer)
-{
-    const size_t length = std::min(text.size(), MAX_PATH - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
-
 } // namespace
-
-TMessageTarget::TMessageTarget()
-    : FHandle(reinterpret_cast<HWND>(this))
-{
-    Windows()[FHandle] = this;
-}
-
-TMessageTarget::~TMessageTarget()
-{
-    Windows().erase(FHandle);
-}
 
 HRESULT SHGetMalloc(IMalloc **allocator)
 {
@@ -89,26 +58,12 @@ HRESULT SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST *idList)
     return *idList ? S_OK : E_FAIL;
 }
 
-LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA *browseInfo)
-{
-    const LPITEMIDLIST chosen = Runner() ? Runner()(*browseInfo) : RunBrowseDialog(*browseInfo);
-    if (chosen && browseInfo->pszDisplayName)
-        CopyText(shell::DisplayName(chosen), browseInfo->pszDisplayName);
-    return chosen;
-}
-
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST idList, LPSTR path)
 {
     if (!idList || idList->path[0] == '\0' || std::strlen(idList->path) >= MAX_PATH)
         return FALSE;
-    CopyText(idList->path, path);
+    paths::CopyToBuffer(idList->path, path, MAX_PATH);
     return TRUE;
-}
-
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const auto target = Windows().find(window);
-    return target == Windows().end() ? 0 : target->second->WindowProc(message, wParam, lParam);
 }
 
 namespace shell {
@@ -129,16 +84,8 @@ void FreeIdList(LPITEMIDLIST idList)
 
 std::string DisplayName(LPCITEMIDLIST idList)
 {
-    const std::string path = idList->path;
-    if (path.empty())
-        return "コンピューター";
-    const size_t slash = path.rfind('/');
-    return path == "/" || slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-void SetBrowseRunner(TBrowseRunner runner)
-{
-    Runner() = std::move(runner);
+    const std::string_view path = idList->path;
+    return path.empty() ? "コンピューター" : std::string(paths::NameOf(path));
 }
 
 AllocatorState &Allocator()

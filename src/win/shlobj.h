@@ -1,24 +1,19 @@
-// Stand-ins for the Windows shell's folder browser: the task allocator, item ID lists, the
-// modal browse dialog with its callback, and SendMessageA for the two browse messages.
+// Stand-ins for the Windows shell's folder browser: the task allocator, item ID lists, and the
+// modal browse dialog with its callback and its two messages (sent with SendMessageA).
 // Knowingly differs: an item ID list is a block of our own (a path, or the virtual root
-// "コンピューター" that has no path); MAX_PATH is the POSIX path limit, as folder paths on this
-// platform can be that long; the dialog is a Qt dialog (BrowseDialog.h).
+// "コンピューター" that has no path); the dialog is a Qt dialog (BrowseDialog.h).
 #pragma once
 
 #include "win/types.h"
+#include "win/winuser.h"
 
-#include <climits>
-#include <functional>
 #include <string>
-
-constexpr size_t MAX_PATH = PATH_MAX;
 
 constexpr int CSIDL_DRIVES = 0x0011;
 constexpr UINT BIF_STATUSTEXT = 0x0004;
 
 constexpr UINT BFFM_INITIALIZED = 1;
 constexpr UINT BFFM_SELCHANGED = 2;
-constexpr UINT WM_USER = 0x0400;
 constexpr UINT BFFM_SETSTATUSTEXTA = WM_USER + 100;
 constexpr UINT BFFM_SETSELECTIONA = WM_USER + 102;
 
@@ -55,29 +50,11 @@ protected:
 
 HRESULT SHGetMalloc(IMalloc **allocator);
 HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST *idList);
-// Shows the modal browse dialog; the confirmed item's ID list, or null after a cancel.
+// Shows the modal browse dialog (BrowseDialog.cpp); the confirmed item's ID list, or null after
+// a cancel.
 LPITEMIDLIST SHBrowseForFolderA(BROWSEINFOA *browseInfo);
 // Writes the item's file-system path into `path` (MAX_PATH bytes); FALSE when it has none.
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST idList, LPSTR path);
-
-// Sends a message to a window that takes messages (the browse dialog); 0 for any other.
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// A window that takes messages, registered under its handle while it lives.
-class TMessageTarget
-{
-public:
-    TMessageTarget();
-    virtual ~TMessageTarget();
-    TMessageTarget(const TMessageTarget &) = delete;
-    TMessageTarget &operator=(const TMessageTarget &) = delete;
-
-    HWND Handle() const { return FHandle; }
-    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
-
-private:
-    HWND FHandle;
-};
 
 namespace shell {
 
@@ -88,10 +65,6 @@ LPITEMIDLIST NewIdList(const std::string &path);
 void FreeIdList(LPITEMIDLIST idList);
 // The display name of an item: the folder's own name, "/" or "コンピューター".
 std::string DisplayName(LPCITEMIDLIST idList);
-
-// What SHBrowseForFolderA shows; tests put a scripted dialog here. Empty: the Qt dialog.
-using TBrowseRunner = std::function<LPITEMIDLIST(const BROWSEINFOA &)>;
-void SetBrowseRunner(TBrowseRunner runner);
 
 // Seams and counters for tests of the allocator's use.
 struct AllocatorState

@@ -1,6 +1,7 @@
 // The few Windows base types that the operation stand-ins in win/ keep in their signatures.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +19,10 @@ using HRESULT = long;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+
+// The longest path a buffer of the Windows calls takes, zero byte included: here the POSIX
+// path limit, as folder paths on this platform can be that long.
+constexpr std::size_t MAX_PATH = PATH_MAX;
 
 // A window handle: opaque; the platform layer maps it to its own window objects.
 struct HWND__;
