@@ -1,8 +1,11 @@
+#include "Seams.h"
 #include "TempDir.h"
 #include "os/files.h"
 #include "win/fileapi.h"
 #include "win/profile.h"
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,12 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Resets the fault seams whatever a test did.
+using Faults = ScopedValue<files::FaultInjection>;
+
 class MoveFile : public testing::Test
 {
 protected:
-    void TearDown() override { files::Faults() = {}; }
-
     static bool Move(const std::string &from, const std::string &to)
     {
         return MoveFileA(from.c_str(), to.c_str()) != FALSE;
@@ -55,7 +57,7 @@ TEST_F(MoveFile, NeverReplacesAndFailuresChangeNothing)
 
 TEST_F(MoveFile, CopyPathKeepsContentModeAndTimeAndLeavesNoTemporaryFile)
 {
-    files::Faults().forceCopy = true;
+    const Faults faults(files::Faults(), {.forceCopy = true});
     const std::string content(200000, 'r');
     const std::string from = source.Write("a.sr2", content);
     fs::permissions(from, fs::perms::owner_read | fs::perms::group_read);
@@ -79,8 +81,7 @@ TEST_F(MoveFile, CopyPathKeepsContentModeAndTimeAndLeavesNoTemporaryFile)
 
 TEST_F(MoveFile, FailureInTheMiddleOfACopyLeavesTheSourceWholeAndNoPartialFile)
 {
-    files::Faults().forceCopy = true;
-    files::Faults().failAfterBytes = 70000;
+    const Faults faults(files::Faults(), {.forceCopy = true, .failAfterBytes = 70000});
     const std::string content(200000, 'r');
     const std::string from = source.Write("a.sr2", content);
     EXPECT_FALSE(Move(from, target.File("a.sr2")));
@@ -132,7 +133,7 @@ const Operation kOperations[] = {
      false},
     {"MoveFileA_across_file_systems",
      [](const std::string &from, const std::string &to) {
-         files::Faults().forceCopy = true;
+         files::Faults().forceCopy = true; // on top of the row's fault
          return MoveFileA(from.c_str(), to.c_str()) != FALSE;
      },
      true},
@@ -146,7 +147,7 @@ const Operation kOperations[] = {
 struct Fault
 {
     const char *name;
-    void (*inject)();
+    files::FaultInjection faults;
     int error;
 };
 
@@ -161,27 +162,17 @@ void PrintTo(const Fault &fault, std::ostream *os)
 }
 
 const Fault kFaults[] = {
-    {"disk_full_midway", [] { files::Faults().failAfterBytes = 70000; }, ENOSPC},
+    {"disk_full_midway", {.failAfterBytes = 70000}, ENOSPC},
     {"disk_full_midway_without_unnamed_files",
-     [] {
-         files::Faults().failAfterBytes = 70000;
-         files::Faults().noUnnamedFiles = true;
-     },
+     {.failAfterBytes = 70000, .noUnnamedFiles = true},
      ENOSPC},
-    {"no_new_file", [] { files::Faults().failCreate = EMFILE; }, EMFILE},
-    {"no_new_file_without_unnamed_files",
-     [] {
-         files::Faults().failCreate = EMFILE;
-         files::Faults().noUnnamedFiles = true;
-     },
-     EMFILE},
+    {"no_new_file", {.failCreate = EMFILE}, EMFILE},
+    {"no_new_file_without_unnamed_files", {.noUnnamedFiles = true, .failCreate = EMFILE}, EMFILE},
 };
 
 class FaultTable : public testing::TestWithParam<std::tuple<Operation, Fault>>
 {
 protected:
-    void TearDown() override { files::Faults() = {}; }
-
     TempDir source;
     TempDir target;
 };
@@ -199,11 +190,12 @@ TEST_P(FaultTable, LeaveSourceWholeTargetOldAndNothingBeside)
         target.Write("a.sr2", oldTarget);
     target.Write(".mokeran-XXXXXX", "a file named like the temporary files' pattern");
 
-    fault.inject();
-    errno = 0;
-    EXPECT_FALSE(operation.run(from, target.File("a.sr2")));
-    EXPECT_EQ(errno, fault.error);
-    files::Faults() = {};
+    {
+        const Faults faults(files::Faults(), fault.faults);
+        errno = 0;
+        EXPECT_FALSE(operation.run(from, target.File("a.sr2")));
+        EXPECT_EQ(errno, fault.error);
+    }
 
     EXPECT_EQ(source.Read("a.sr2"), content);
     if (targetExisted)
@@ -223,12 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MoveFile, SourceReplacedDuringTheCopyIsKeptAndTheMoveFails)
 {
-    files::Faults().forceCopy = true;
     const std::string from = source.Write("b.sr2", "old run");
-    files::Faults().beforeRemovingSource = [&] {
-        const std::string newer = source.Write("b.sr2.new", "newer run");
-        fs::rename(newer, from); // as the game saves a replay
-    };
+    const Faults faults(files::Faults(), {.forceCopy = true, .beforeRemovingSource = [&] {
+                                              const std::string newer =
+                                                  source.Write("b.sr2.new", "newer run");
+                                              fs::rename(newer, from); // as the game saves one
+                                          }});
     EXPECT_FALSE(Move(from, target.File("b.sr2")));
     EXPECT_EQ(source.Read("b.sr2"), "newer run");
     EXPECT_EQ(EntriesIn(target.Path()), 0u);
@@ -236,8 +228,7 @@ TEST_F(MoveFile, SourceReplacedDuringTheCopyIsKeptAndTheMoveFails)
 
 TEST_F(MoveFile, OntoAFileSystemWithoutHardLinksRenamesWithoutReplacing)
 {
-    files::Faults().forceCopy = true;
-    files::Faults().noHardLinks = true;
+    const Faults faults(files::Faults(), {.forceCopy = true, .noHardLinks = true});
     const std::string from = source.Write("a.sr2", "mine");
     EXPECT_TRUE(Move(from, target.File("a.sr2")));
     EXPECT_FALSE(fs::exists(from));
@@ -246,7 +237,6 @@ TEST_F(MoveFile, OntoAFileSystemWithoutHardLinksRenamesWithoutReplacing)
 
     const std::string other = source.Write("b.sr2", "mine");
     target.Write("b.sr2", "theirs");
-    files::Faults().beforeRemovingSource = {};
     EXPECT_FALSE(Move(other, target.File("b.sr2")));
     EXPECT_EQ(source.Read("b.sr2"), "mine");
     EXPECT_EQ(target.Read("b.sr2"), "theirs");
@@ -273,6 +263,112 @@ TEST_F(MoveFile, ExportsToARealFatFileSystem)
     EXPECT_EQ(copied, "replay");
     EXPECT_EQ(entries, 1u);
 }
+
+// What stands at the name that CopyFileA writes or DeleteFileA removes.
+enum class Standing
+{
+    Nothing,
+    WritableFile,
+    ReadOnlyFile,
+    Folder
+};
+
+enum class Call
+{
+    CopyReplacing,
+    CopyFailingIfThere,
+    Delete
+};
+
+struct ContractCase
+{
+    const char *name;
+    Call call;
+    Standing standing;
+    int error; // 0: the call succeeds
+};
+
+void PrintTo(const ContractCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FileContract : public testing::TestWithParam<ContractCase>
+{
+protected:
+    // Makes what stands at the target's name; a file there holds "old".
+    void Place(Standing standing) const
+    {
+        if (standing == Standing::Folder)
+            fs::create_directory(Target());
+        if (standing == Standing::WritableFile || standing == Standing::ReadOnlyFile)
+            target.Write("a.sr2", "old");
+        if (standing == Standing::ReadOnlyFile)
+            fs::permissions(Target(), fs::perms::owner_read);
+    }
+
+    std::string Target() const { return target.File("a.sr2"); }
+
+    TempDir source;
+    TempDir target;
+};
+
+// A copy takes the source's content, mode and time and replaces only a writable file (or,
+// failing if there, nothing); a delete removes only a writable file. A refused call leaves
+// what stood there as it was, and neither leaves anything beside the target.
+TEST_P(FileContract, ReplacesOrRemovesOnlyAWritableFile)
+{
+    const ContractCase &c = GetParam();
+    const std::string from = source.Write("a.sr2", "new");
+    fs::permissions(from, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const auto time = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(from, time);
+    Place(c.standing);
+    const fs::file_status before = fs::symlink_status(Target());
+
+    errno = 0;
+    const BOOL done = c.call == Call::Delete ? DeleteFileA(Target().c_str())
+                                             : CopyFileA(from.c_str(), Target().c_str(),
+                                                         c.call != Call::CopyReplacing);
+    EXPECT_EQ(done != FALSE, c.error == 0);
+    if (c.error != 0) {
+        EXPECT_EQ(errno, c.error);
+    }
+
+    EXPECT_EQ(source.Read("a.sr2"), "new");
+    if (c.error == 0 && c.call == Call::Delete) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Target())));
+    } else if (c.error == 0) {
+        EXPECT_EQ(target.Read("a.sr2"), "new");
+        EXPECT_EQ(fs::status(Target()).permissions(), fs::status(from).permissions());
+        EXPECT_EQ(fs::last_write_time(Target()), time);
+    } else {
+        EXPECT_EQ(fs::symlink_status(Target()).type(), before.type());
+        EXPECT_EQ(fs::symlink_status(Target()).permissions(), before.permissions());
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(target.Read("a.sr2"), "old");
+        }
+    }
+    const bool standsThere = fs::exists(fs::symlink_status(Target()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()),
+              standsThere ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileContract,
+    testing::Values(
+        ContractCase{"copy_onto_nothing", Call::CopyReplacing, Standing::Nothing, 0},
+        ContractCase{"copy_replaces_writable", Call::CopyReplacing, Standing::WritableFile, 0},
+        ContractCase{"copy_refuses_read_only", Call::CopyReplacing, Standing::ReadOnlyFile, EACCES},
+        ContractCase{"copy_refuses_folder", Call::CopyReplacing, Standing::Folder, EISDIR},
+        ContractCase{"copy_if_absent_onto_nothing", Call::CopyFailingIfThere, Standing::Nothing, 0},
+        ContractCase{"copy_if_absent_keeps_writable", Call::CopyFailingIfThere,
+                     Standing::WritableFile, EEXIST},
+        ContractCase{"delete_writable", Call::Delete, Standing::WritableFile, 0},
+        ContractCase{"delete_refuses_read_only", Call::Delete, Standing::ReadOnlyFile, EACCES},
+        ContractCase{"delete_refuses_folder", Call::Delete, Standing::Folder, EISDIR},
+        ContractCase{"delete_nothing", Call::Delete, Standing::Nothing, ENOENT}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(CopyFile, OntoASymbolicLinkWritesTheFileItPointsTo)
 {

@@ -116,7 +116,7 @@ struct FaultInjection
     bool noHardLinks = false;    // the file system has no hard links and no unnamed files (FAT)
     bool noUnnamedFiles = false; // the file system has no O_TMPFILE
     int failCreate = 0;          // creating a new file fails with this errno
-    std::function<void()> beforeRemovingSource; // runs when a copying move has placed its copy
+    std::function<void()> beforeRemovingSource = {}; // runs when a copying move has placed its copy
 };
 FaultInjection &Faults();
 
