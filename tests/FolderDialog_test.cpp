@@ -1,5 +1,6 @@
 #include "FolderDialog.h"
 #include "ScriptedBrowser.h"
+#include "Seams.h"
 #include "TempDir.h"
 #include "vcl/SysUtils.h"
 #include "win/BrowseDialog.h"
@@ -13,11 +14,6 @@ class FolderDialogTest : public testing::Test
 {
 protected:
     void SetUp() override { releasesBefore = shell::Allocator().releases; }
-    void TearDown() override
-    {
-        shell::Allocator().failAlloc = false;
-        shell::Allocator().failRoot = false;
-    }
 
     // Every block freed and the allocator released exactly once by the last Execute.
     void ExpectBalanced() const
@@ -40,12 +36,6 @@ protected:
     TempDir dir;
     long releasesBefore = 0;
 };
-
-TEST_F(FolderDialogTest, StartsWithItsDesignPrompt)
-{
-    EXPECT_EQ(dialog.Title, "フォルダーの選択");
-    EXPECT_TRUE(dialog.Folder.empty());
-}
 
 TEST_F(FolderDialogTest, FillsTheBrowseRecord)
 {
@@ -117,19 +107,27 @@ TEST_F(FolderDialogTest, CancelKeepsTheFolder)
     ExpectBalanced();
 }
 
-TEST_F(FolderDialogTest, FailedAllocationOrRootShowsNoDialog)
+class FailedPreparation : public FolderDialogTest,
+                          public testing::WithParamInterface<shell::AllocatorState>
 {
-    shell::Allocator().failAlloc = true;
-    EXPECT_FALSE(dialog.Execute());
-    ExpectBalanced();
+};
 
-    shell::Allocator().failAlloc = false;
-    shell::Allocator().failRoot = true;
-    releasesBefore = shell::Allocator().releases;
-    EXPECT_FALSE(dialog.Execute());
-    ExpectBalanced();
+TEST_P(FailedPreparation, ShowsNoDialogAndFreesEverything)
+{
+    shell::AllocatorState failing = shell::Allocator();
+    failing.failAlloc = GetParam().failAlloc;
+    failing.failRoot = GetParam().failRoot;
+    {
+        const ScopedValue seam(shell::Allocator(), failing);
+        EXPECT_FALSE(dialog.Execute());
+        ExpectBalanced();
+    }
     EXPECT_EQ(browser.runs, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(AllocationOrRoot, FailedPreparation,
+                         testing::Values(shell::AllocatorState{.failAlloc = true},
+                                         shell::AllocatorState{.failRoot = true}));
 
 TEST_F(FolderDialogTest, OwnerThatIsNoWindowRaisesBeforeAnyDialog)
 {

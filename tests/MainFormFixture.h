@@ -1,5 +1,6 @@
 // The main window and the about box made as the start-up routine makes them, inside an
-// AppFixture, with the window's private state open to the test.
+// AppFixture, with the window's private state open to the test. The fixture owns a folder for
+// each list and starts the window on them.
 #pragma once
 
 #include "AppFixture.h"
@@ -21,6 +22,7 @@ public:
 class MainFormFixture : public AppFixture
 {
 protected:
+    // Makes the forms from whatever settings file there is (none: a first run).
     void Start()
     {
         application->CreateForm(form);
@@ -28,11 +30,21 @@ protected:
         application->CreateForm(frmAbout);
     }
 
+    // Stores the two lists' folders in the settings, then starts: the left list on `sr2Folder`,
+    // the right one on `tmpFolder`; the fixture's own two folders unless others are given.
+    void StartOnFolders(const std::string &sr2Folder, const std::string &tmpFolder);
+    void StartOnFolders() { StartOnFolders(sr2.Path(), tmp.Path()); }
+
     // Writes a settings file beside the (pretended) executable.
     void WriteIni(const std::string &text) const { exeFolder.Write("mokeran.ini", text); }
 
     // Shows the window and makes it the active one, for keyboard input.
     void ShowActive();
 
+    // Whether Import (button and menu item) and Export (the same) are on.
+    void ExpectTransferCommands(bool importOn, bool exportOn) const;
+
     TestForm1 *form = nullptr;
+    TempDir sr2; // the game's folder
+    TempDir tmp; // the holding folder
 };

@@ -1,4 +1,5 @@
 #include "MainFormFixture.h"
+#include "Seams.h"
 #include "os/files.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
@@ -57,8 +58,7 @@ protected:
             else
                 sr2.Write(name, content);
         }
-        WriteIni("[Config]\r\nSr2Dir=" + sr2.Path() + "\r\n");
-        Start();
+        StartOnFolders();
     }
 
     Files FolderNow() const
@@ -80,8 +80,6 @@ protected:
             EXPECT_EQ(boxes[i].flags, expected[i].flags) << i;
         }
     }
-
-    TempDir sr2;
 };
 
 struct Scenario
@@ -284,10 +282,11 @@ TEST_F(SaveData, DiskThatFillsDuringOneCopyIsAWarningAndNoBackup)
              {"SG_RALLY2CAR", "car"},
              {"SR2_SAVE.DAT.BAK.MOKRN", "old"}});
     form->FImported = true;
-    files::Faults().failAfterBytes = 5000; // only the save file is larger
     answers = {IDYES};
-    form->btnBackupClick(nullptr);
-    files::Faults() = {};
+    {
+        const ScopedValue faults(files::Faults(), {.failAfterBytes = 5000}); // only the save file
+        form->btnBackupClick(nullptr);
+    }
     ExpectBoxes({Question(kAskBackup),
                  Warning(QStringLiteral("[ SR2.CFG ][ SG_RALLY2CAR ]をバックアップしました。\r\n"
                                         "[ SR2_SAVE.DAT ]をバックアップできませんでした。"
@@ -329,13 +328,12 @@ protected:
     void ImportOneReplay()
     {
         tmp.Write("r.sr2", "replay");
-        form->FileListBox2->SetDirectory(tmp.Path());
+        form->FileListBox2->Update();
         form->FileListBox2->SetItemIndex(0);
         form->FileListBox2->SetSelected(0, true);
         form->btnImportClick(nullptr);
         ASSERT_TRUE(form->FImported);
     }
-    TempDir tmp;
 };
 
 TEST_F(ExitReminder, ImportThenCloseAsks)

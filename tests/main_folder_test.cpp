@@ -31,12 +31,9 @@ protected:
         MainFormFixture::SetUp();
         sr2.Write("old.sr2", "x");
         chosen.Write("new.sr2", "x");
-        WriteIni("[Config]\r\nSr2Dir=" + sr2.Path() + "\r\nTmpDir=" + tmp.Path() + "\r\n");
-        Start();
+        StartOnFolders();
     }
 
-    TempDir sr2;
-    TempDir tmp;
     TempDir chosen;
 };
 

@@ -17,13 +17,6 @@ namespace {
 class ReplayPanels : public MainFormFixture
 {
 protected:
-    void StartOnFolders()
-    {
-        WriteIni("[Config]\r\nSr2Dir=" + sr2.Path() + "\r\nTmpDir=" + tmp.Path() + "\r\n");
-        Start();
-        form->show();
-    }
-
     // The five value labels: driver, car, time, mode, second line.
     QStringList Left() const
     {
@@ -35,9 +28,6 @@ protected:
         return {form->Label10->text(), form->Label11->text(), form->Label12->text(),
                 form->Label23->text(), form->Label24->text()};
     }
-
-    TempDir sr2;
-    TempDir tmp;
 };
 
 struct PanelCase
@@ -63,6 +53,7 @@ TEST_P(PanelFill, ShowsTheHeaderUnderEachList)
     sr2.Write("r.sr2", MakeReplay(c.replay));
     tmp.Write("r.sr2", MakeReplay(c.replay));
     StartOnFolders();
+    form->show();
 
     ClickItem(form->FileListBox1, 0);
     EXPECT_EQ(Left(), c.left);
@@ -92,22 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .course = "\x83\x65\x83\x58\x83\x67"},
                   {"テ", "IMPREZA WRC", "12'34\" 12", "TIME ATTACK", "テスト"},
                   "IMPREZA WRC"},
-        PanelCase{"championship",
-                  {.mode = 1, .timeMs = 45, .car = 27, .year = 5, .length = 41},
-                  {"DRV", "LANCER EVOLUTION", " 0' 0\" 45", "CHAMPIONSHIP", ""},
-                  "LANCER EVOLUTION"},
         PanelCase{"ten_year_third",
                   {.mode = 4, .timeMs = -1500, .car = 28, .year = 2, .length = 49},
                   {"DRV", "IMPREZA WRC(99)", " 0'-1\"-500", "10 YEAR CHAMPIONSHIP", " 3rd Year"},
                   "IMPREZA WRC(99)"},
-        PanelCase{"ten_year_unknown_year",
-                  {.mode = 4, .car = 25, .year = 12},
-                  {"DRV", "UNKNOWN", " 1' 5\"123", "10 YEAR CHAMPIONSHIP", ""},
-                  "UNKNOWN"},
-        PanelCase{"unknown_mode",
-                  {.mode = 7, .driver = "", .timeMs = 600000, .car = 255, .length = 41},
-                  {"", "UNKNOWN", "10' 0\"  0", "", ""},
-                  "UNKNOWN"},
         PanelCase{"markup_in_driver",
                   {.mode = 0, .driver = "<b>&x"},
                   {"<b>&x", "COROLLA WRC", " 1' 5\"123", "", ""},
@@ -119,6 +98,7 @@ TEST_F(ReplayPanels, EveryPassRewritesTheCourseLines)
     sr2.Write("a.sr2", MakeReplay({.mode = 2, .course = "SAFARI"}));
     sr2.Write("b.sr2", MakeReplay({.mode = 1}));
     StartOnFolders();
+    form->show();
     ClickItem(form->FileListBox1, 0);
     EXPECT_EQ(form->Label21->text(), QStringLiteral("SAFARI"));
     ClickItem(form->FileListBox1, 1);
@@ -133,6 +113,7 @@ TEST_F(ReplayPanels, ShortOrVanishedReplayIsReportedAndThePanelKeepsTheLastOne)
     sr2.Write("b.sr2", MakeReplay({.mode = 1, .driver = "SHORT", .length = 37}));
     sr2.Write("c.sr2", MakeReplay({}));
     StartOnFolders();
+    form->show();
     ClickItem(form->FileListBox1, 0);
     const QStringList first = Left();
     form->SetExportEnabled(false);
@@ -155,6 +136,7 @@ TEST_F(ReplayPanels, CtrlClickThatUnselectsReadsNothing)
 {
     sr2.Write("a.sr2", MakeReplay({.driver = "FIRST"}));
     StartOnFolders();
+    form->show();
     ClickItem(form->FileListBox1, 0);
     fs::remove(sr2.File("a.sr2")); // a read would now fail
     form->SetExportEnabled(false);

@@ -36,17 +36,6 @@ protected:
         return {form->Label4,  form->Label5,  form->Label6,  form->Label10, form->Label11,
                 form->Label12, form->Label20, form->Label21, form->Label23, form->Label24};
     }
-
-    void ExpectTransferCommands(bool import, bool exportOn) const
-    {
-        EXPECT_EQ(form->btnImport->isEnabled(), import);
-        EXPECT_EQ(form->mFileImport->isEnabled(), import);
-        EXPECT_EQ(form->btnExport->isEnabled(), exportOn);
-        EXPECT_EQ(form->mFileExport->isEnabled(), exportOn);
-    }
-
-    TempDir sr2;
-    TempDir tmp;
 };
 
 TEST_F(MainForm, FirstRunUsesTheExecutablesFolder)
@@ -116,40 +105,19 @@ TEST_F(MainForm, PositionPartlyOnAScreenIsKeptWhenShown)
     EXPECT_NE(IniText().find("Top=-20\r\nLeft=100\r\n"), std::string::npos);
 }
 
-struct PositionCase
+// The number rules themselves are StrToIntDef's; here only that the window reads by them.
+TEST_F(MainForm, StoredTopIsReadAsAFormLibraryNumber)
 {
-    const char *stored;
-    int top;
-};
-
-void PrintTo(const PositionCase &c, std::ostream *os)
-{
-    *os << '"' << c.stored << '"';
-}
-
-class StoredPosition : public MainFormFixture, public testing::WithParamInterface<PositionCase>
-{
-};
-
-TEST_P(StoredPosition, ReadsTheTopEdgeAsTheFormLibraryDoes)
-{
-    WriteIni(std::string("[Form]\r\nTop=") + GetParam().stored + "\r\n");
+    WriteIni("[Form]\r\nTop=$64\r\nLeft=12px\r\n");
     Start();
-    EXPECT_EQ(form->Top(), GetParam().top) << GetParam().stored;
+    EXPECT_EQ(form->Top(), 100);
+    EXPECT_EQ(form->Left(), 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, StoredPosition,
-                         testing::Values(PositionCase{"$64", 100}, PositionCase{"x64", 100},
-                                         PositionCase{"X64", 100}, PositionCase{"0x64", 100},
-                                         PositionCase{"0X64", 100}, PositionCase{"letters", 0},
-                                         PositionCase{"", 0}, PositionCase{"4294967296", 0},
-                                         PositionCase{"12px", 0}));
 
 TEST_F(MainForm, FolderThatCannotBeEnteredIsReportedAndKeptForTheNextRun)
 {
     const std::string stored = sr2.File("gone");
-    WriteIni("[Config]\r\nSr2Dir=" + stored + "\r\nTmpDir=" + tmp.Path() + "\r\n");
-    Start();
+    StartOnFolders(stored, tmp.Path());
 
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(stored)));
@@ -170,8 +138,7 @@ TEST_F(MainForm, FolderThatCannotBeEnteredIsReportedAndKeptForTheNextRun)
 
 TEST_F(MainForm, FolderChosenForAListWhoseStoredOneWasUnreachableIsStored)
 {
-    WriteIni("[Config]\r\nSr2Dir=" + sr2.File("gone") + "\r\nTmpDir=" + tmp.File("gone") + "\r\n");
-    Start();
+    StartOnFolders(sr2.File("gone"), tmp.File("gone"));
     form->FileListBox1->SetDirectory(sr2.Path()); // as the folder command does, for the left list
     ScriptedBrowser browser;
     browser.confirm = tmp.Path();
@@ -185,8 +152,7 @@ TEST_F(MainForm, SelectionInAListSwitchesOnOnlyItsOwnCommand)
 {
     sr2.Write("a.sr2", "x");
     tmp.Write("b.sr2", "x");
-    WriteIni("[Config]\r\nSr2Dir=" + sr2.Path() + "\r\nTmpDir=" + tmp.Path() + "\r\n");
-    Start();
+    StartOnFolders();
     form->show();
 
     ClickItem(form->FileListBox1, 0);

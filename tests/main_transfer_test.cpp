@@ -27,28 +27,12 @@ using ::testing::IsEmpty;
 class Transfer : public MainFormFixture
 {
 protected:
-    void StartOnFolders(const std::string &sr2Folder, const std::string &tmpFolder)
-    {
-        WriteIni("[Config]\r\nSr2Dir=" + sr2Folder + "\r\nTmpDir=" + tmpFolder + "\r\n");
-        Start();
-    }
-    void StartOnFolders() { StartOnFolders(sr2.Path(), tmp.Path()); }
-
     static void SelectAll(TFileListBox *list)
     {
         list->SetItemIndex(0);
         for (int i = 0; i < int(list->Items().size()); ++i)
             list->SetSelected(i, true);
     }
-
-    void ExpectCommandsOff() const
-    {
-        EXPECT_FALSE(form->btnImport->isEnabled() || form->mFileImport->isEnabled());
-        EXPECT_FALSE(form->btnExport->isEnabled() || form->mFileExport->isEnabled());
-    }
-
-    TempDir sr2;
-    TempDir tmp;
 };
 
 TEST_F(Transfer, NoCurrentItemDoesNothingAtAll)
@@ -78,7 +62,7 @@ TEST_F(Transfer, CurrentItemWithoutSelectionMovesNothingButRereads)
     EXPECT_TRUE(boxes.empty());
     EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("a.sr2", "late.sr2"));
     EXPECT_TRUE(form->FileListBox1->Items().empty());
-    ExpectCommandsOff();
+    ExpectTransferCommands(false, false);
     EXPECT_FALSE(form->FImported);
 }
 
@@ -103,7 +87,7 @@ TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
     EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
     EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("b.sr2"));
     EXPECT_FALSE(form->FileListBox2->Selected(0));
-    ExpectCommandsOff();
+    ExpectTransferCommands(false, false);
     EXPECT_TRUE(form->FImported);
 }
 
@@ -184,7 +168,7 @@ TEST_F(Transfer, VanishedDestinationIsReportedOnceAndTheOtherListStillRereads)
     for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
         EXPECT_EQ(tmp.Read(name), name);
     EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("a.sr2", "b.sr2", "c.sr2", "d.sr2"));
-    ExpectCommandsOff();
+    ExpectTransferCommands(false, false);
 }
 
 TEST_F(Transfer, RefreshShowsThePresentContentsWithCommandsOff)
@@ -203,7 +187,7 @@ TEST_F(Transfer, RefreshShowsThePresentContentsWithCommandsOff)
     EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("c.sr2"));
     EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("b.sr2", "d.sr2"));
     EXPECT_FALSE(form->FileListBox1->Selected(0));
-    ExpectCommandsOff();
+    ExpectTransferCommands(false, false);
 }
 
 // Records the order in which the four transfer controls are switched off.
@@ -279,7 +263,7 @@ TEST_F(Transfer, DragFromTheRightListOntoTheLeftImportsAsTheButtonDoes)
     EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("a.sr2", "c.sr2"));
     EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("b.sr2"));
     EXPECT_TRUE(form->FImported);
-    ExpectCommandsOff();
+    ExpectTransferCommands(false, false);
 }
 
 TEST_F(Transfer, DragFromAnotherProgramOrWhileTheCommandIsOffDoesNothing)
