@@ -94,8 +94,7 @@ std::vector<TDrive> ComputerDrives()
 {
     const std::string home = WithoutTrailingSlash(files::HomeFolder());
     const char *winePrefix = std::getenv("WINEPREFIX");
-    const std::string homeName = home == "/" ? home : home.substr(home.rfind('/') + 1);
-    std::vector<TDrive> drives = {{"/", "/"}, {home, homeName}};
+    std::vector<TDrive> drives = {{"/", "/"}, {home, std::string(paths::NameOf(home))}};
     for (TDrive &drive : FindWineDrives(home, winePrefix ? winePrefix : ""))
         drives.push_back(std::move(drive));
     return drives;

@@ -1,4 +1,4 @@
-// Stand-in for the drives that the shell's computer folder holds. On this platform: the file
+// What the folder browser shows as the drives of its computer folder. On this platform: the file
 // system's root, the home folder, and the C: drive of every Wine prefix found in the places
 // where Wine, Bottles, PlayOnLinux and Lutris keep them, since that is where a Windows game's
 // folder lives here. Looking for prefixes reads only those few folders, never recursively.

@@ -1,5 +1,6 @@
 // The text side of the Windows profile (INI) functions: finding and setting one entry in the
-// bytes of a profile file. Pure functions; the file access is in profile.h.
+// bytes of a profile file. Pure functions; the Windows profile functions over a file are in
+// win/profile.h.
 #pragma once
 
 #include <optional>
