@@ -49,6 +49,17 @@ int Clamp(int edge, int length, int areaStart, int areaLength)
     return std::max(areaStart, std::min(edge, areaStart + areaLength - length));
 }
 
+QString MessageOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("不明なエラーが発生しました。");
+    }
+}
+
 } // namespace
 
 QPoint PositionOnScreens(QPoint position, QSize size, const QList<QRect> &screens,
@@ -175,21 +186,6 @@ void TForm::closeEvent(QCloseEvent *event)
 }
 
 TApplication *Application = nullptr;
-
-namespace {
-
-QString MessageOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("不明なエラーが発生しました。");
-    }
-}
-
-} // namespace
 
 TApplication::TApplication()
 {
