@@ -5,7 +5,8 @@
 // (file lists, tool buttons), placed at fixed positions as a form designer would. Each
 // event is connected to its handler through RunHandler, so an error that escapes a handler
 // reaches the default error report and the program goes on. Files are touched only through
-// the Windows-operation stand-ins of win/ and the classes of vcl/.
+// the Windows-operation stand-ins of win/, the classes of vcl/ and the replay reader; the one
+// call to the ground floor of os/ makes the settings file's folder.
 //
 // The implementation is split by job: main.cpp (start-up, closing, settings), main_layout.cpp
 // (controls, menu, bindings), main_replays.cpp (panels, Import, Export, Refresh),
