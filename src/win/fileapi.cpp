@@ -1,5 +1,6 @@
 #include "win/fileapi.h"
 
+#include "os/file_writes.h"
 #include "os/files.h"
 
 #include <cerrno>

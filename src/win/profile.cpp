@@ -1,5 +1,6 @@
 #include "win/profile.h"
 
+#include "os/file_writes.h"
 #include "os/files.h"
 #include "os/paths.h"
 #include "os/profile_text.h"
