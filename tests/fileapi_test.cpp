@@ -31,6 +31,16 @@ protected:
         return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
     }
 
+    // A replay moved onto a name the target folder already holds stays, and so does the other.
+    void ExpectRefusedOntoAnotherFile() const
+    {
+        const std::string other = source.Write("b.sr2", "mine");
+        target.Write("b.sr2", "theirs");
+        EXPECT_FALSE(Move(other, target.File("b.sr2")));
+        EXPECT_EQ(source.Read("b.sr2"), "mine");
+        EXPECT_EQ(target.Read("b.sr2"), "theirs");
+    }
+
     TempDir source;
     TempDir target;
 };
@@ -71,12 +81,7 @@ TEST_F(MoveFile, CopyPathKeepsContentModeAndTimeAndLeavesNoTemporaryFile)
               fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(fs::last_write_time(target.File("a.sr2")), time);
     EXPECT_EQ(EntriesIn(target.Path()), 1u);
-
-    const std::string other = source.Write("b.sr2", "mine");
-    target.Write("b.sr2", "theirs");
-    EXPECT_FALSE(Move(other, target.File("b.sr2")));
-    EXPECT_EQ(source.Read("b.sr2"), "mine");
-    EXPECT_EQ(target.Read("b.sr2"), "theirs");
+    ExpectRefusedOntoAnotherFile();
 }
 
 TEST_F(MoveFile, FailureInTheMiddleOfACopyLeavesTheSourceWholeAndNoPartialFile)
@@ -234,12 +239,7 @@ TEST_F(MoveFile, OntoAFileSystemWithoutHardLinksRenamesWithoutReplacing)
     EXPECT_FALSE(fs::exists(from));
     EXPECT_EQ(target.Read("a.sr2"), "mine");
     EXPECT_EQ(EntriesIn(target.Path()), 1u);
-
-    const std::string other = source.Write("b.sr2", "mine");
-    target.Write("b.sr2", "theirs");
-    EXPECT_FALSE(Move(other, target.File("b.sr2")));
-    EXPECT_EQ(source.Read("b.sr2"), "mine");
-    EXPECT_EQ(target.Read("b.sr2"), "theirs");
+    ExpectRefusedOntoAnotherFile();
     EXPECT_EQ(EntriesIn(target.Path()), 2u);
 }
 
