@@ -3,8 +3,11 @@
 #include "main.h"
 
 #include "about.h"
+#include "file_notices.h"
+#include "os/file_writes.h"
 #include "os/files.h"
 #include "os/paths.h"
+#include "os/sweep.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
@@ -13,6 +16,7 @@
 #include "win/winuser.h"
 
 #include <QAction>
+#include <set>
 
 TForm1 *Form1 = nullptr;
 
@@ -23,6 +27,10 @@ void TForm1::FormCreate(TObject *)
         FSr2Dir = FSettings.defaultFolder;
     if (FTmpDir.empty())
         FTmpDir = FSettings.defaultFolder;
+    // What a crash left beside the player's files is cleared away before they are listed.
+    for (const std::string &folder : std::set{FSr2Dir, FTmpDir, SettingsFolder()})
+        files::SweepFolder(folder);
+    ReportFileNotices();
     FSr2DirUnreachable = !EnterStoredFolder(FileListBox1, FSr2Dir, Label27);
     FTmpDirUnreachable = !EnterStoredFolder(FileListBox2, FTmpDir, Label28);
 
@@ -98,6 +106,8 @@ void TForm1::SaveSettings()
     // An installed copy's folder under the configuration folder is made at the first close;
     // where it cannot be, the writes below report the file.
     files::MakeFolders(paths::FolderOf(ini.FileName()));
+    files::SweepFolder(SettingsFolder());
+    ReportFileNotices();
     // Every value that can be written is, so that one bad value loses no other.
     std::vector<std::string> failures;
     const auto write = [&](auto &&writeOne) {
@@ -111,8 +121,15 @@ void TForm1::SaveSettings()
     write([&] { ini.WriteInteger("Form", "Left", Left()); });
     write([&] { ini.WriteString("Config", "Sr2Dir", FSr2Dir); });
     write([&] { ini.WriteString("Config", "TmpDir", FTmpDir); });
+    for (const QString &notice : TakeFileNotices())
+        failures.push_back(notice.toStdString());
     if (!failures.empty())
         throw EIniFileException(ini.FileName(), failures);
+}
+
+std::string TForm1::SettingsFolder() const
+{
+    return paths::FolderOf(files::FollowLinks(FSettings.file)); // where its rewrite is written
 }
 
 void TForm1::SetImportEnabled(bool enabled)

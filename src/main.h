@@ -5,8 +5,10 @@
 // (file lists, tool buttons), placed at fixed positions as a form designer would. Each
 // event is connected to its handler through RunHandler, so an error that escapes a handler
 // reaches the default error report and the program goes on. Files are touched only through
-// the Windows-operation stand-ins of win/, the classes of vcl/ and the replay reader; the one
-// call to the ground floor of os/ makes the settings file's folder.
+// the Windows-operation stand-ins of win/, the classes of vcl/ and the replay reader; from the
+// ground floor of os/ the window takes what has no Windows name: making the settings file's
+// folder, the sweep of what a crash left, and the probes that tell a folder's fault from a
+// file's.
 //
 // The implementation is split by job: main.cpp (start-up, closing, settings), main_layout.cpp
 // (controls, menu, bindings), main_replays.cpp (panels, Import, Export, Refresh),
@@ -108,6 +110,7 @@ private:
 
     void LoadSettings();
     void SaveSettings();
+    std::string SettingsFolder() const;
     // Points `list` at a stored folder and shows it in `label`; false when it cannot be entered.
     bool EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label);
 

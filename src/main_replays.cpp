@@ -1,14 +1,72 @@
 // The main window's replay commands: the detail panels filled by a click in a list, Import,
 // Export and Refresh.
+#include "file_notices.h"
 #include "main.h"
 #include "os/cp932.h"
+#include "os/files.h"
 #include "os/paths.h"
+#include "os/sweep.h"
 #include "replay.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
-#include "win/winuser.h"
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A failed move whose cause lies with a whole folder, not with the one file.
+struct TFolderFault
+{
+    std::string folder;
+    int error;
+    bool isDestination;
+};
+
+// A folder that is gone or not ours to write stops every move alike, and so does a disk that
+// is full, read-only, or unable to place a file without replacing one (the destination's,
+// where the copies are written, unless the source's folder is the one at fault).
+std::optional<TFolderFault> FolderFault(int error, const std::string &source,
+                                        const std::string &destination)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOSPC:
+    case EDQUOT:
+    case EOPNOTSUPP:
+        break;
+    default:
+        return std::nullopt;
+    }
+    for (const auto &[folder, isDestination] :
+         {std::pair{destination, true}, std::pair{source, false}}) {
+        if (const int folderError = files::FolderWriteError(folder))
+            return TFolderFault{folder, folderError, isDestination};
+    }
+    if (error == EROFS || error == ENOSPC || error == EDQUOT || error == EOPNOTSUPP)
+        return TFolderFault{destination, error, true};
+    return std::nullopt;
+}
+
+QString FolderFaultText(const TFolderFault &fault)
+{
+    const QString folder = paths::DisplayText(fault.folder);
+    if (fault.error == ENOENT || fault.error == ENOTDIR)
+        return QStringLiteral("フォルダ「%1」が見つかりません。").arg(folder);
+    const QString reason = QString::fromStdString(SysErrorMessage(fault.error));
+    return (fault.isDestination ? QStringLiteral("フォルダ「%1」にリプレイを移動できません。%2")
+                                : QStringLiteral("フォルダ「%1」からリプレイを移動できません。%2"))
+        .arg(folder, reason);
+}
+
+} // namespace
 
 void TForm1::FileListBox1Click(TObject *)
 {
@@ -60,25 +118,35 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
 {
     if (source.ItemIndex() == -1)
         return;
+    // What a crash left in either folder is cleared away before anything moves there.
+    files::SweepFolder(source.Directory());
+    files::SweepFolder(destination.Directory());
+    QStringList notices = TakeFileNotices();
     // The lists are re-read only after the loop, so the rows stay valid.
     for (const int row : source.SelectedRows()) {
         const std::string_view name = source.Items()[size_t(row)];
         const std::string from = paths::Join(source.Directory(), name);
         const std::string to = paths::Join(destination.Directory(), name);
-        if (MoveFileA(from.c_str(), to.c_str())) {
+        const bool done = MoveFileA(from.c_str(), to.c_str());
+        const int error = errno;
+        const QStringList fileNotices = TakeFileNotices();
+        if (done) {
             if (moved)
                 *moved = true;
-        } else if (!DirectoryExists(destination.Directory())) {
+            notices += fileNotices;
+        } else if (const auto fault =
+                       FolderFault(error, source.Directory(), destination.Directory())) {
             // Said once, not once per replay: the rest stay where they are.
-            Application->MessageBox(QStringLiteral("フォルダ「%1」が見つかりません。")
-                                        .arg(paths::DisplayText(destination.Directory())),
-                                    QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
+            ShowWarning(QStringList{FolderFaultText(*fault)} + fileNotices);
             break;
         } else {
-            Application->MessageBox(paths::DisplayText(name) + failureWords, QStringLiteral("警告"),
-                                    MB_OK | MB_ICONWARNING);
+            ShowWarning(QStringList{paths::DisplayText(name) + failureWords +
+                                    QString::fromStdString(SysErrorMessage(error))} +
+                        fileNotices);
         }
     }
+    if (!notices.isEmpty())
+        ShowWarning(notices);
     RefreshLists();
 }
 

@@ -1,30 +1,59 @@
 // The main window's save-data commands: Backup and Restore of the game's three files.
+#include "file_notices.h"
 #include "main.h"
+#include "os/files.h"
 #include "os/paths.h"
+#include "os/sweep.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
 #include "win/winuser.h"
 
 #include <QStringList>
+#include <array>
 #include <cerrno>
-#include <iterator>
+#include <string_view>
 
 namespace {
 
-// The game's save and settings files in the SR2 folder, each with its backup beside it, in
-// the order they are copied.
+// The game's save and settings files in the SR2 folder, in the order they are copied, each
+// with its backup beside it under its name and this suffix.
 struct TSaveFile
 {
     const char *game;
-    const char *backup;
     const char *entry; // in the result message
 };
 constexpr TSaveFile kSaveFiles[] = {
-    {"SR2.CFG", "SR2.CFG.BAK.MOKRN", "[ SR2.CFG ]"},
-    {"SR2_SAVE.DAT", "SR2_SAVE.DAT.BAK.MOKRN", "[ SR2_SAVE.DAT ]"},
-    {"SG_RALLY2CAR", "SG_RALLY2CAR.BAK.MOKRN", "[ SG_RALLY2CAR ]"},
+    {"SR2.CFG", "[ SR2.CFG ]"},
+    {"SR2_SAVE.DAT", "[ SR2_SAVE.DAT ]"},
+    {"SG_RALLY2CAR", "[ SG_RALLY2CAR ]"},
 };
+constexpr std::string_view kBackupSuffix = ".BAK.MOKRN";
+
+// One save file's game file and backup as they stand in the folder, whatever their case (Wine
+// finds files so, and copies made by other tools change it). A backup missing is named after
+// the game file's own spelling; a game file missing, after its backup's.
+struct TSaveFileNames
+{
+    std::string game;
+    std::string backup;
+};
+using TFolderNames = std::array<TSaveFileNames, std::size(kSaveFiles)>;
+
+TFolderNames LocateSaveFiles(const std::string &folder)
+{
+    TFolderNames names;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string usual = kSaveFiles[i].game;
+        const auto game = files::FindIgnoringCase(folder, usual);
+        const auto backup = files::FindIgnoringCase(folder, usual + std::string(kBackupSuffix));
+        names[i].game = game     ? *game
+                        : backup ? backup->substr(0, backup->size() - kBackupSuffix.size())
+                                 : usual;
+        names[i].backup = backup ? *backup : names[i].game + std::string(kBackupSuffix);
+    }
+    return names;
+}
 
 // What one Backup or Restore did: which copies succeeded, their entries run together, and a
 // line for each file that is there but could not be copied, with the system's reason.
@@ -38,13 +67,17 @@ struct TCopyOutcome
 };
 
 // Copies each file in order, game file to backup or back, replacing the target. A file that
-// is not there is no failure: the game makes them as it goes.
-TCopyOutcome CopySaveFiles(const std::string &folder, bool toBackup, const QString &failedWords)
+// is not there is no failure: the game makes them as it goes. What a crash left in the folder
+// is cleared away first.
+TCopyOutcome CopySaveFiles(const std::string &folder, const TFolderNames &names, bool toBackup,
+                           const QString &failedWords)
 {
+    files::SweepFolder(folder);
+    ReportFileNotices();
     TCopyOutcome outcome;
-    for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
-        const std::string game = paths::Join(folder, kSaveFiles[i].game);
-        const std::string backup = paths::Join(folder, kSaveFiles[i].backup);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string game = paths::Join(folder, names[i].game);
+        const std::string backup = paths::Join(folder, names[i].backup);
         const std::string &from = toBackup ? game : backup;
         const std::string &to = toBackup ? backup : game;
         outcome.copied[i] = CopyFileA(from.c_str(), to.c_str(), FALSE);
@@ -54,6 +87,7 @@ TCopyOutcome CopySaveFiles(const std::string &folder, bool toBackup, const QStri
         else if (const int error = errno; error != ENOENT || FileExists(from))
             outcome.failures << entry + failedWords +
                                     QString::fromStdString(SysErrorMessage(error));
+        outcome.failures += TakeFileNotices();
     }
     return outcome;
 }
@@ -71,8 +105,7 @@ bool ReportCopies(const TCopyOutcome &outcome, const QString &doneWords, const Q
     QStringList lines = outcome.failures;
     if (outcome.AnyCopied())
         lines.prepend(outcome.copiedEntries + doneWords);
-    Application->MessageBox(lines.isEmpty() ? nothingText : lines.join(QStringLiteral("\r\n")),
-                            QStringLiteral("警告"), MB_OK | MB_ICONWARNING);
+    ShowWarning(lines.isEmpty() ? QStringList{nothingText} : lines);
     return false;
 }
 
@@ -84,13 +117,14 @@ void TForm1::btnBackupClick(TObject *)
     if (!Confirm(QStringLiteral("セーブデータ・設定データをバックアップしますか？"),
                  MB_ICONQUESTION))
         return;
-    if (FileExists(paths::Join(folder, kSaveFiles[0].backup)) &&
+    const TFolderNames names = LocateSaveFiles(folder);
+    if (FileExists(paths::Join(folder, names[0].backup)) &&
         !Confirm(QStringLiteral("既存のバックアップを置き換えますか？\r\n"
                                 "(「いいえ」の場合は、バックアップされません。)"),
                  MB_ICONWARNING))
         return;
     const TCopyOutcome outcome =
-        CopySaveFiles(folder, true, QStringLiteral("をバックアップできませんでした。"));
+        CopySaveFiles(folder, names, true, QStringLiteral("をバックアップできませんでした。"));
     if (ReportCopies(
             outcome, QStringLiteral("をバックアップしました。"),
             QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。")))
@@ -100,7 +134,8 @@ void TForm1::btnBackupClick(TObject *)
 void TForm1::btnRestoreClick(TObject *)
 {
     const std::string folder = FileListBox1->Directory();
-    if (!FileExists(paths::Join(folder, kSaveFiles[0].backup))) {
+    const TFolderNames names = LocateSaveFiles(folder);
+    if (!FileExists(paths::Join(folder, names[0].backup))) {
         Application->MessageBox(QStringLiteral("バックアップされていません。"),
                                 QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION);
         return;
@@ -108,7 +143,7 @@ void TForm1::btnRestoreClick(TObject *)
     if (!Confirm(QStringLiteral("セーブデータ・設定データをリストアしますか？"), MB_ICONQUESTION))
         return;
     const TCopyOutcome outcome =
-        CopySaveFiles(folder, false, QStringLiteral("をリストアできませんでした。"));
+        CopySaveFiles(folder, names, false, QStringLiteral("をリストアできませんでした。"));
     if (ReportCopies(outcome, QStringLiteral("をリストアしました。"),
                      QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。")))
         FBackedUp = true;
@@ -116,8 +151,8 @@ void TForm1::btnRestoreClick(TObject *)
         !Confirm(QStringLiteral("古いバックアップを削除しますか？"), MB_ICONQUESTION))
         return;
     // Only backups whose copy back succeeded; the others may be the only copies left.
-    for (size_t i = 0; i < std::size(kSaveFiles); ++i) {
+    for (size_t i = 0; i < names.size(); ++i) {
         if (outcome.copied[i])
-            DeleteFileA(paths::Join(folder, kSaveFiles[i].backup).c_str());
+            DeleteFileA(paths::Join(folder, names[i].backup).c_str());
     }
 }

@@ -218,19 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
     });
 
-TEST_F(MoveFile, SourceReplacedDuringTheCopyIsKeptAndTheMoveFails)
-{
-    const std::string from = source.Write("b.sr2", "old run");
-    const Faults faults(files::Faults(), {.forceCopy = true, .beforeRemovingSource = [&] {
-                                              const std::string newer =
-                                                  source.Write("b.sr2.new", "newer run");
-                                              fs::rename(newer, from); // as the game saves one
-                                          }});
-    EXPECT_FALSE(Move(from, target.File("b.sr2")));
-    EXPECT_EQ(source.Read("b.sr2"), "newer run");
-    EXPECT_EQ(EntriesIn(target.Path()), 0u);
-}
-
 TEST_F(MoveFile, OntoAFileSystemWithoutHardLinksRenamesWithoutReplacing)
 {
     const Faults faults(files::Faults(), {.forceCopy = true, .noHardLinks = true});

@@ -77,7 +77,8 @@ TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
 
     form->btnImport->click();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("b.sr2をインポートできません！"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("b.sr2をインポートできません！同じ名前のファイルがあります。"));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("警告"));
     EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
     EXPECT_EQ(sr2.Read("a.sr2"), "new a.sr2");
@@ -102,8 +103,11 @@ TEST_F(Transfer, ImportInWhichEveryMoveFailsLeavesTheFlagAndAsksNothingAtClose)
 
     form->btnImportClick(nullptr);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("<b>\uFFFDe&amp;.sr2をインポートできません！"));
-    EXPECT_EQ(boxes[1].text, QStringLiteral("a.sr2をインポートできません！"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral(
+                  "<b>\uFFFDe&amp;.sr2をインポートできません！同じ名前のファイルがあります。"));
+    EXPECT_EQ(boxes[1].text,
+              QStringLiteral("a.sr2をインポートできません！同じ名前のファイルがあります。"));
     EXPECT_FALSE(form->FImported);
     form->close();
     EXPECT_EQ(boxes.size(), 2u);
@@ -119,7 +123,8 @@ TEST_F(Transfer, ReplayRemovedByAnotherProgramWarnsAndTheOthersStillMove)
 
     form->btnImportClick(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("a.sr2をインポートできません！"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("a.sr2をインポートできません！ファイルが見つかりません。"));
     EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("b.sr2", "c.sr2"));
     EXPECT_TRUE(form->FImported);
 }
@@ -142,7 +147,8 @@ TEST_F(Transfer, BothListsOnOneFolderIsAFailedMove)
     SelectAll(form->FileListBox2);
     form->btnImportClick(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("a.sr2をインポートできません！"));
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("a.sr2をインポートできません！同じ名前のファイルがあります。"));
     EXPECT_EQ(sr2.Read("a.sr2"), "replay");
     EXPECT_FALSE(form->FImported);
 }

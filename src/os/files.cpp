@@ -1,5 +1,7 @@
 #include "os/files.h"
 
+#include "os/paths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace files {
@@ -65,6 +68,43 @@ FaultInjection &Faults()
 {
     static FaultInjection faults;
     return faults;
+}
+
+void Reached(Step step)
+{
+    if (Faults().atStep)
+        Faults().atStep(step);
+}
+
+std::optional<std::string> FindIgnoringCase(const std::string &folder, std::string_view name)
+{
+    const std::string exact = paths::Join(folder, name);
+    struct stat st = {};
+    if (::lstat(exact.c_str(), &st) == 0)
+        return std::string(name);
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent *entry = ::readdir(dir.get())) {
+        const std::string_view candidate = entry->d_name;
+        if (paths::SameFolded(candidate, name) && (!found || candidate < *found))
+            found = std::string(candidate);
+    }
+    return found;
+}
+
+int FolderWriteError(const std::string &folder)
+{
+    struct stat st = {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    struct statvfs volume = {};
+    if (::statvfs(folder.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY))
+        return EROFS;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 bool MakeFolders(const std::string &folder)

@@ -1,6 +1,6 @@
 // Our own file toolkit on POSIX, under the Windows file operations and the replay reader:
 // opening and reading regular files only, folder listings, folders, and the seams that tests
-// of the failure paths use. Writing is in file_writes.h.
+// of the failure paths use. Writing is in file_writes.h, moving in moves.h.
 // A file with no write permission bit counts as read-only for every user, root included, as a
 // file with the read-only attribute does on Windows.
 #pragma once
@@ -51,6 +51,16 @@ enum class HiddenEntries
 std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
                                    const std::function<bool(std::string_view name)> &accept);
 
+// The name under which `name` stands in `folder` without regard to ASCII case, as Wine finds
+// files: `name` itself when anything stands under it, else the lowest such name in byte order;
+// nothing when there is none.
+std::optional<std::string> FindIgnoringCase(const std::string &folder, std::string_view name);
+
+// Why no entry can be made in or removed from `folder`, whatever the file: ENOENT or ENOTDIR
+// when it is gone, EROFS on a read-only file system, EACCES when it is not ours to write;
+// 0 when nothing about the folder itself stands in the way.
+int FolderWriteError(const std::string &folder);
+
 // Creates `folder` and the folders above it that are missing, each readable by the user
 // alone. False, errno set, when one cannot be made (a file stands in the way, say).
 bool MakeFolders(const std::string &folder);
@@ -61,16 +71,33 @@ std::string HomeFolder();
 // Flushes a folder's entries (after a rename or link into it).
 void SyncFolder(const std::string &folder);
 
+// The steps of a write or a move at which another program (or a crash) may come in.
+enum class Step
+{
+    Created,  // a new, empty file stands in the target's folder, unnamed or hidden
+    Written,  // it holds the whole copy, flushed
+    Named,    // it has a second name (hidden, or the target's) and is about to lose one
+    Placed,   // the copy stands under the target's name; the source is untouched
+    SetAside, // a file to be removed stands under a hidden name in its folder, unchecked
+    Locked,   // the sweep holds the lock of a hidden file of ours and is about to act on it
+};
+
 // Seams for tests of the failure paths.
 struct FaultInjection
 {
-    bool forceCopy = false;      // renames fail with EXDEV, as if across file systems
-    long failAfterBytes = -1;    // writes to new files fail (ENOSPC) past this many bytes
-    bool noHardLinks = false;    // the file system has no hard links and no unnamed files (FAT)
-    bool noUnnamedFiles = false; // the file system has no O_TMPFILE
-    int failCreate = 0;          // creating a new file fails with this errno
-    std::function<void()> beforeRemovingSource = {}; // runs when a copying move has placed its copy
+    bool forceCopy = false;         // moves between folders fail with EXDEV, as across file systems
+    long failAfterBytes = -1;       // writes to new files fail (ENOSPC) past this many bytes
+    bool noHardLinks = false;       // the file system has no hard links and no unnamed files (FAT)
+    bool noUnnamedFiles = false;    // the file system has no O_TMPFILE
+    bool noRenameNoReplace = false; // renameat2 knows no RENAME_NOREPLACE (EINVAL)
+    int failCreate = 0;             // creating a new file fails with this errno
+    int failChmod = 0;              // giving a new file its permission bits fails with this errno
+    int failRemovingTemporary = 0;  // removing a temporary's hidden name fails with this errno
+    std::function<void(Step)> atStep = {}; // runs at each step
 };
 FaultInjection &Faults();
+
+// Runs the seam of `step`, if any.
+void Reached(Step step);
 
 } // namespace files

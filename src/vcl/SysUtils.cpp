@@ -54,6 +54,12 @@ std::string SysErrorMessage(int errorCode)
         return "同じ名前のファイルがあります。";
     case EILSEQ:
         return "文字コードを変換できません。";
+    case EBUSY:
+        return "別のプログラムが使用中です。";
+    case EOPNOTSUPP:
+        return "このファイルシステムでは、上書きせずにファイルを置くことができません。";
+    case ENAMETOOLONG:
+        return "ファイル名が長すぎます。";
     default:
         return "入出力エラー " + std::to_string(errorCode) + "。";
     }

@@ -2,6 +2,7 @@
 
 #include "os/file_writes.h"
 #include "os/files.h"
+#include "os/moves.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -9,23 +10,25 @@
 
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName)
 {
-    if (files::RenameNoReplace(existingFileName, newFileName))
-        return TRUE;
-    return errno == EXDEV && files::MoveByCopy(existingFileName, newFileName);
+    return files::MoveNoReplace(existingFileName, newFileName) ? TRUE : FALSE;
 }
 
 BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists)
 {
+    // The source first, as Windows opens it first: a missing source is a missing file,
+    // whatever stands at the target.
+    struct stat source = {};
+    if (::stat(existingFileName, &source) != 0)
+        return FALSE;
     const std::string target = files::FollowLinks(newFileName);
     struct stat existing = {};
     if (!files::MayReplace(target, existing))
         return FALSE;
     if (failIfExists && existing.st_mode != 0)
         return files::Fail(EEXIST);
-    struct stat copied = {};
-    return files::CopyRegularFile(
-        existingFileName, target,
-        failIfExists ? files::Placement::NoReplace : files::Placement::Replace, copied);
+    return files::CopyRegularFile(existingFileName, target,
+                                  failIfExists ? files::Placement::NoReplace
+                                               : files::Placement::Replace);
 }
 
 BOOL DeleteFileA(LPCSTR fileName)

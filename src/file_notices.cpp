@@ -1,0 +1,35 @@
+#include "file_notices.h"
+
+#include "os/own_files.h"
+#include "os/paths.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win/winuser.h"
+
+QStringList TakeFileNotices()
+{
+    QStringList lines;
+    for (const files::Notice &notice : files::TakeNotices()) {
+        const QString path = paths::DisplayText(notice.path);
+        if (notice.kind == files::Notice::Kind::Kept)
+            lines << QStringLiteral("「%1」には新しいファイルがあるため、元のファイルを「%2」として"
+                                    "残しました。")
+                         .arg(path, paths::DisplayText(notice.keptAs));
+        else
+            lines << QStringLiteral("「%1」を削除できませんでした。%2")
+                         .arg(path, QString::fromStdString(SysErrorMessage(notice.error)));
+    }
+    return lines;
+}
+
+void ShowWarning(const QStringList &lines)
+{
+    Application->MessageBox(lines.join(QStringLiteral("\r\n")), QStringLiteral("警告"),
+                            MB_OK | MB_ICONWARNING);
+}
+
+void ReportFileNotices()
+{
+    if (const QStringList lines = TakeFileNotices(); !lines.isEmpty())
+        ShowWarning(lines);
+}
