@@ -1,5 +1,6 @@
 #include "TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,13 @@ TempDir::~TempDir()
 std::string TempDir::Write(const std::string &name, const std::string &content) const
 {
     const std::string path = File(name);
-    std::ofstream(path, std::ios::binary) << content;
+    WriteFile(path, content);
     return path;
+}
+
+void TempDir::WriteFile(const std::string &path, const std::string &content)
+{
+    std::ofstream(path, std::ios::binary) << content;
 }
 
 std::string TempDir::ReadFile(const std::string &path)
@@ -35,4 +41,13 @@ std::string TempDir::ReadFile(const std::string &path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+std::vector<std::string> TempDir::NamesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

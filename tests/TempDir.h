@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class TempDir
 {
@@ -18,6 +19,10 @@ public:
     std::string Write(const std::string &name, const std::string &content) const;
     std::string Read(const std::string &name) const { return ReadFile(File(name)); }
     static std::string ReadFile(const std::string &path);
+    static void WriteFile(const std::string &path, const std::string &content);
+    // The names of the folder's entries (or of `folder`'s), sorted.
+    std::vector<std::string> Names() const { return NamesIn(FPath); }
+    static std::vector<std::string> NamesIn(const std::string &folder);
 
 private:
     std::string FPath;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,6 +174,7 @@ const Fault kFaults[] = {
      ENOSPC},
     {"no_new_file", {.failCreate = EMFILE}, EMFILE},
     {"no_new_file_without_unnamed_files", {.noUnnamedFiles = true, .failCreate = EMFILE}, EMFILE},
+    {"mode_refused_for_a_reason_of_its_own", {.failChmod = EIO}, EIO},
 };
 
 class FaultTable : public testing::TestWithParam<std::tuple<Operation, Fault>>
@@ -217,6 +219,60 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &row) {
         return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
     });
+
+class ModeNotKept : public testing::TestWithParam<std::tuple<Operation, int>>
+{
+protected:
+    TempDir source;
+    TempDir target;
+};
+
+// FAT over FUSE keeps no permission bits and says so when asked to set them: not keeping the
+// mode there is no failure.
+TEST_P(ModeNotKept, WhereTheFileSystemKeepsNoneIsNoFailure)
+{
+    const auto &[operation, error] = GetParam();
+    const std::string from = source.Write("a.sr2", "[Config]\r\nSr2Dir=/new\r\n");
+    {
+        const Faults faults(files::Faults(), {.failChmod = error});
+        EXPECT_TRUE(operation.run(from, target.File("a.sr2")));
+    }
+    EXPECT_EQ(target.Read("a.sr2"), "[Config]\r\nSr2Dir=/new\r\n");
+    EXPECT_EQ(target.Names().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModeNotKept,
+                         testing::Combine(testing::ValuesIn(kOperations),
+                                          testing::Values(ENOSYS, EPERM, EOPNOTSUPP)),
+                         [](const auto &row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    strerrorname_np(std::get<1>(row.param));
+                         });
+
+// A save file that the game writes while it is copied is copied again in its new state, or,
+// when it never settles, not copied: the backup is never a cut or mixed one.
+TEST(CopyFile, SourceWrittenWhileCopiedIsCopiedAgainOrNotAtAll)
+{
+    for (const int times : {1, 1000}) {
+        TempDir game;
+        const std::string save = game.Write("SR2_SAVE.DAT", std::string(100000, 'o'));
+        const std::string backup = game.Write("SR2_SAVE.DAT.BAK.MOKRN", "old backup");
+        int reached = 0;
+        std::string last;
+        const Faults faults(files::Faults(), {.atStep = [&](files::Step step) {
+                                if (step == files::Step::Written && reached++ < times)
+                                    game.Write("SR2_SAVE.DAT", last = std::string(reached, 'n'));
+                            }});
+        errno = 0;
+        const bool copied = CopyFileA(save.c_str(), backup.c_str(), FALSE);
+        EXPECT_EQ(copied, times == 1) << times;
+        EXPECT_EQ(game.Read("SR2_SAVE.DAT.BAK.MOKRN"), copied ? last : "old backup") << times;
+        if (!copied) {
+            EXPECT_EQ(errno, EBUSY);
+        }
+        EXPECT_EQ(game.Names().size(), 2u);
+    }
+}
 
 TEST_F(MoveFile, OntoAFileSystemWithoutHardLinksRenamesWithoutReplacing)
 {
@@ -264,6 +320,7 @@ enum class Call
 {
     CopyReplacing,
     CopyFailingIfThere,
+    MoveAcrossFileSystems,
     Delete
 };
 
@@ -273,7 +330,24 @@ struct ContractCase
     Call call;
     Standing standing;
     int error; // 0: the call succeeds
+    bool sourceMissing = false;
 };
+
+BOOL Call(Call call, const std::string &from, const std::string &to)
+{
+    switch (call) {
+    case Call::CopyReplacing:
+    case Call::CopyFailingIfThere:
+        return CopyFileA(from.c_str(), to.c_str(), call != Call::CopyReplacing);
+    case Call::MoveAcrossFileSystems: {
+        const Faults faults(files::Faults(), {.forceCopy = true});
+        return MoveFileA(from.c_str(), to.c_str());
+    }
+    case Call::Delete:
+        return DeleteFileA(to.c_str());
+    }
+    return FALSE;
+}
 
 void PrintTo(const ContractCase &c, std::ostream *os)
 {
@@ -312,17 +386,17 @@ TEST_P(FileContract, ReplacesOrRemovesOnlyAWritableFile)
     fs::last_write_time(from, time);
     Place(c.standing);
     const fs::file_status before = fs::symlink_status(Target());
+    if (c.sourceMissing)
+        fs::remove(from);
 
     errno = 0;
-    const BOOL done = c.call == Call::Delete ? DeleteFileA(Target().c_str())
-                                             : CopyFileA(from.c_str(), Target().c_str(),
-                                                         c.call != Call::CopyReplacing);
+    const BOOL done = Call(c.call, from, Target());
     EXPECT_EQ(done != FALSE, c.error == 0);
     if (c.error != 0) {
         EXPECT_EQ(errno, c.error);
     }
 
-    EXPECT_EQ(source.Read("a.sr2"), "new");
+    EXPECT_EQ(source.Read("a.sr2"), c.sourceMissing ? "" : "new");
     if (c.error == 0 && c.call == Call::Delete) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(Target())));
     } else if (c.error == 0) {
@@ -354,7 +428,16 @@ INSTANTIATE_TEST_SUITE_P(
         ContractCase{"delete_writable", Call::Delete, Standing::WritableFile, 0},
         ContractCase{"delete_refuses_read_only", Call::Delete, Standing::ReadOnlyFile, EACCES},
         ContractCase{"delete_refuses_folder", Call::Delete, Standing::Folder, EISDIR},
-        ContractCase{"delete_nothing", Call::Delete, Standing::Nothing, ENOENT}),
+        ContractCase{"delete_nothing", Call::Delete, Standing::Nothing, ENOENT},
+        // The source is looked at first, as Windows does: a missing one is a missing file.
+        ContractCase{"copy_of_a_missing_source_onto_read_only", Call::CopyReplacing,
+                     Standing::ReadOnlyFile, ENOENT, true},
+        ContractCase{"copy_of_a_missing_source_onto_a_folder", Call::CopyReplacing,
+                     Standing::Folder, ENOENT, true},
+        ContractCase{"move_of_a_missing_source_onto_a_file", Call::MoveAcrossFileSystems,
+                     Standing::WritableFile, ENOENT, true},
+        ContractCase{"move_of_a_missing_source_onto_a_folder", Call::MoveAcrossFileSystems,
+                     Standing::Folder, ENOENT, true}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST(CopyFile, OntoASymbolicLinkWritesTheFileItPointsTo)

@@ -1,0 +1,315 @@
+#include "Seams.h"
+#include "TempDir.h"
+#include "os/files.h"
+#include "os/moves.h"
+#include "os/own_files.h"
+#include "os/sweep.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gmock/gmock.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Faults = ScopedValue<files::FaultInjection>;
+
+constexpr int kEveryTime = 1000;
+
+// A replay moved from one folder to another as across file systems (copied, then the source
+// removed), with another program coming in at a chosen step.
+class CopyingMove : public testing::Test
+{
+public:
+    // A newer run under the source's name: written into the same file, as most programs save,
+    // longer each time so that no two states look alike.
+    void RewriteInPlace() { source.Write("a.sr2", "newer run" + std::string(++rewrites, '!')); }
+
+    // A newer run renamed over the source's name, as careful programs save.
+    void RenameOver()
+    {
+        fs::rename(source.Write("a.sr2.new", "newer run" + std::string(++rewrites, '!')), from);
+    }
+
+protected:
+    ~CopyingMove() override { files::TakeNotices(); }
+
+    // The move, with `action` run the first `times` times `step` is reached.
+    bool MoveWith(files::Step step, const std::function<void()> &action, int times = 1,
+                  files::FaultInjection faults = {.forceCopy = true})
+    {
+        int reached = 0;
+        faults.atStep = [&](files::Step now) {
+            if (now == step && reached++ < times)
+                action();
+        };
+        const Faults guard(files::Faults(), faults);
+        return files::MoveNoReplace(from, to);
+    }
+
+    // The one file of ours hidden in the source's folder (the source, moved aside).
+    std::string SetAsideSource() const
+    {
+        for (const std::string &name : source.Names())
+            if (name.starts_with(".mokeran-"))
+                return source.File(name);
+        ADD_FAILURE() << "nothing set aside";
+        return {};
+    }
+
+    TempDir source;
+    TempDir target;
+    const std::string from = source.Write("a.sr2", "old run");
+    const std::string to = target.File("a.sr2");
+    int rewrites = 0;
+};
+
+struct Race
+{
+    const char *name;
+    files::Step step;
+    void (CopyingMove::*change)();
+    int times;
+    bool moves; // else it fails with EBUSY, the source kept with its last state
+};
+
+void PrintTo(const Race &race, std::ostream *os)
+{
+    *os << race.name;
+}
+
+class RaceDuringAMove : public CopyingMove, public testing::WithParamInterface<Race>
+{
+};
+
+// A source that changes once is copied again and moved in its new state; one that keeps
+// changing stays. Either way nothing is lost and nothing of ours is left.
+TEST_P(RaceDuringAMove, MovesTheLastStateOrKeepsTheSource)
+{
+    const Race &race = GetParam();
+    errno = 0;
+    const bool moved = MoveWith(
+        race.step, [&] { (this->*race.change)(); }, race.times);
+    const std::string last = "newer run" + std::string(rewrites, '!');
+    EXPECT_EQ(moved, race.moves);
+    if (race.moves) {
+        EXPECT_EQ(target.Read("a.sr2"), last);
+        EXPECT_THAT(source.Names(), IsEmpty());
+    } else {
+        EXPECT_EQ(errno, EBUSY);
+        EXPECT_EQ(source.Read("a.sr2"), last);
+        EXPECT_THAT(source.Names(), ElementsAre("a.sr2"));
+        EXPECT_THAT(target.Names(), IsEmpty());
+    }
+    EXPECT_THAT(files::TakeNotices(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RaceDuringAMove,
+    testing::Values(Race{"rewritten_in_place_while_copied", files::Step::Written,
+                         &CopyingMove::RewriteInPlace, 1, true},
+                    Race{"rewritten_in_place_once_the_copy_stands", files::Step::Placed,
+                         &CopyingMove::RewriteInPlace, 1, true},
+                    Race{"renamed_over_once_the_copy_stands", files::Step::Placed,
+                         &CopyingMove::RenameOver, 1, true},
+                    Race{"rewritten_in_place_at_every_copy", files::Step::Written,
+                         &CopyingMove::RewriteInPlace, kEveryTime, false},
+                    Race{"renamed_over_at_every_copy", files::Step::Placed,
+                         &CopyingMove::RenameOver, kEveryTime, false}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(CopyingMove, NewFileUnderTheSourceNameWhileTheSourceIsSetAsideIsNeverTouched)
+{
+    EXPECT_TRUE(MoveWith(files::Step::SetAside, [&] { source.Write("a.sr2", "the game's new"); }));
+    EXPECT_EQ(source.Read("a.sr2"), "the game's new");
+    EXPECT_EQ(target.Read("a.sr2"), "old run");
+    EXPECT_THAT(source.Names(), ElementsAre("a.sr2"));
+}
+
+TEST_F(CopyingMove, ChangedSourceWhoseNameWasTakenIsKeptVisiblyAndTheCopyTakenBack)
+{
+    errno = 0;
+    EXPECT_FALSE(MoveWith(files::Step::SetAside, [&] {
+        TempDir::WriteFile(SetAsideSource(), "rewritten while set aside");
+        source.Write("a.sr2", "the game's new");
+    }));
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_THAT(source.Names(), ElementsAre("a.sr2", "a.sr2.mokeran-kept"));
+    EXPECT_EQ(source.Read("a.sr2"), "the game's new");
+    EXPECT_EQ(source.Read("a.sr2.mokeran-kept"), "rewritten while set aside");
+    EXPECT_THAT(target.Names(), IsEmpty());
+    const std::vector<files::Notice> notices = files::TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, files::Notice::Kind::Kept);
+    EXPECT_EQ(notices[0].path, from);
+    EXPECT_EQ(notices[0].keptAs, from + ".mokeran-kept");
+}
+
+TEST_F(CopyingMove, SourceLockedByAnotherMoveIsInUse)
+{
+    const int other = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    errno = 0;
+    EXPECT_FALSE(MoveWith(files::Step::Placed, [] {}));
+    EXPECT_EQ(errno, EBUSY);
+    ::close(other);
+    EXPECT_EQ(source.Read("a.sr2"), "old run");
+    EXPECT_THAT(target.Names(), IsEmpty());
+}
+
+struct FileSystemKind
+{
+    const char *name;
+    files::FaultInjection faults;
+};
+
+void PrintTo(const FileSystemKind &kind, std::ostream *os)
+{
+    *os << kind.name;
+}
+
+class PlacingAMove : public CopyingMove, public testing::WithParamInterface<FileSystemKind>
+{
+};
+
+// Between the check that the destination's name is free and the placing of the copy, another
+// program takes the name: the copy never replaces its file.
+TEST_P(PlacingAMove, NeverReplacesAFileThatTookTheNameMeanwhile)
+{
+    errno = 0;
+    EXPECT_FALSE(MoveWith(
+        files::Step::Written, [&] { target.Write("a.sr2", "theirs"); }, 1, GetParam().faults));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(target.Read("a.sr2"), "theirs");
+    EXPECT_EQ(source.Read("a.sr2"), "old run");
+    EXPECT_THAT(target.Names(), ElementsAre("a.sr2"));
+    EXPECT_THAT(source.Names(), ElementsAre("a.sr2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlacingAMove,
+    testing::Values(
+        FileSystemKind{"unnamed_files", {.forceCopy = true}},
+        FileSystemKind{"named_temporaries", {.forceCopy = true, .noUnnamedFiles = true}},
+        FileSystemKind{"no_hard_links", {.forceCopy = true, .noHardLinks = true}},
+        FileSystemKind{"no_no_replace_rename",
+                       {.forceCopy = true, .noUnnamedFiles = true, .noRenameNoReplace = true}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(RenameNoReplace, WithoutTheNoReplaceFlagALinkStillNeverReplaces)
+{
+    TempDir dir;
+    const std::string mine = dir.Write("a.sr2", "mine");
+    dir.Write("b.sr2", "theirs");
+    {
+        const Faults faults(files::Faults(), {.noRenameNoReplace = true});
+        errno = 0;
+        EXPECT_FALSE(files::MoveNoReplace(mine, dir.File("b.sr2")));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_TRUE(files::MoveNoReplace(mine, dir.File("c.sr2")));
+    }
+    {
+        const Faults faults(files::Faults(), {.noHardLinks = true, .noRenameNoReplace = true});
+        errno = 0;
+        EXPECT_FALSE(files::MoveNoReplace(dir.File("c.sr2"), dir.File("d.sr2")));
+        EXPECT_EQ(errno, EOPNOTSUPP); // no way to place a file without replacing
+    }
+    EXPECT_THAT(dir.Names(), ElementsAre("b.sr2", "c.sr2"));
+    EXPECT_EQ(dir.Read("b.sr2"), "theirs");
+    EXPECT_EQ(dir.Read("c.sr2"), "mine");
+}
+
+struct StuckTemporary
+{
+    const char *name;
+    files::FaultInjection faults;
+    bool nameTaken;
+    int error;
+};
+
+void PrintTo(const StuckTemporary &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TemporaryThatCannotBeRemoved : public CopyingMove,
+                                     public testing::WithParamInterface<StuckTemporary>
+{
+};
+
+// The move fails as a whole; the temporary that stays is told of, and the next sweep takes it.
+TEST_P(TemporaryThatCannotBeRemoved, IsToldOfAndSweptLater)
+{
+    const StuckTemporary &c = GetParam();
+    errno = 0;
+    EXPECT_FALSE(MoveWith(
+        files::Step::Written,
+        [&] {
+            if (c.nameTaken)
+                target.Write("a.sr2", "theirs");
+        },
+        1, c.faults));
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(source.Read("a.sr2"), "old run");
+    EXPECT_EQ(fs::exists(to), c.nameTaken);
+    const std::vector<files::Notice> notices = files::TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, files::Notice::Kind::Left);
+    EXPECT_EQ(notices[0].error, EIO);
+    EXPECT_TRUE(fs::path(notices[0].path).filename().string().starts_with(".mokeran-"));
+    EXPECT_TRUE(fs::exists(notices[0].path));
+
+    files::SweepFolder(target.Path());
+    EXPECT_FALSE(fs::exists(notices[0].path));
+    EXPECT_EQ(target.Names().size(), c.nameTaken ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TemporaryThatCannotBeRemoved,
+                         testing::Values(StuckTemporary{"after_its_second_name_was_made",
+                                                        {.forceCopy = true,
+                                                         .noUnnamedFiles = true,
+                                                         .noRenameNoReplace = true,
+                                                         .failRemovingTemporary = EIO},
+                                                        false,
+                                                        EIO},
+                                         StuckTemporary{"after_a_failed_placing",
+                                                        {.forceCopy = true,
+                                                         .noUnnamedFiles = true,
+                                                         .failRemovingTemporary = EIO},
+                                                        true,
+                                                        EEXIST}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A replay that is a symbolic link moves as the link itself, its text unchanged; the file it
+// points to is never touched.
+TEST_F(CopyingMove, SymbolicLinkMovesAsItself)
+{
+    TempDir saves;
+    const std::string run = saves.Write("run.sr2", "the run");
+    fs::remove(from);
+    fs::create_symlink(run, from);
+    fs::create_symlink("../elsewhere/b.sr2", source.File("b.sr2"));
+    const Faults faults(files::Faults(), {.forceCopy = true});
+
+    EXPECT_TRUE(files::MoveNoReplace(from, to));
+    EXPECT_TRUE(files::MoveNoReplace(source.File("b.sr2"), target.File("b.sr2")));
+    EXPECT_THAT(source.Names(), IsEmpty());
+    EXPECT_EQ(fs::read_symlink(to), run);
+    EXPECT_EQ(fs::read_symlink(target.File("b.sr2")), "../elsewhere/b.sr2");
+    EXPECT_EQ(saves.Read("run.sr2"), "the run");
+
+    fs::create_symlink(run, from);
+    errno = 0;
+    EXPECT_FALSE(files::MoveNoReplace(from, to)); // never onto a name that is taken
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_TRUE(fs::is_symlink(from));
+}
+
+} // namespace
