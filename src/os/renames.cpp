@@ -127,28 +127,36 @@ Standing RemoveIfSame(const std::string &path, const struct stat &expected)
     return standing;
 }
 
+// Whether `a` and `b` are two names of one file (a set-aside cut short between its link and
+// its unlink).
+bool NamesOfOneFile(const std::string &a, const std::string &b)
+{
+    struct stat first = {}, second = {};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 &&
+           SameIdentity(first, second);
+}
+
 Standing PutBack(const std::string &aside, const std::string &path)
 {
-    Standing standing = Standing::Hidden;
-    if (RenameNoReplace(aside, path)) {
-        standing = Standing::UnderItsName;
-    } else if (errno == EEXIST || errno == EOPNOTSUPP) {
+    if (RenameNoReplace(aside, path))
+        return Standing::UnderItsName;
+    const int error = errno;
+    if (NamesOfOneFile(aside, path) && RemoveName(aside))
+        return Standing::UnderItsName;
+    errno = error;
+    if (error == EEXIST || error == EOPNOTSUPP) {
         for (int number = 1; number <= kKeptNames; ++number) {
             const std::string kept = KeptName(path, number);
             if (RenameToOwnName(aside, kept)) {
                 Notify({Notice::Kind::Kept, path, kept});
-                standing = Standing::UnderKeptName;
-                break;
+                return Standing::UnderKeptName;
             }
             if (errno != EEXIST)
                 break;
         }
     }
-    if (standing == Standing::Hidden)
-        Notify({Notice::Kind::Left, aside, {}, errno});
-    else
-        SyncFolder(paths::FolderOf(path));
-    return standing;
+    Notify({Notice::Kind::Left, aside, {}, errno});
+    return Standing::Hidden;
 }
 
 } // namespace files

@@ -1,0 +1,187 @@
+// The program killed (kill -9) at every step of a move, a backup and a settings write: each
+// file stands whole under a visible name in at least one place, and once the next start has
+// swept the folders, nothing of ours is left hidden.
+#include "Seams.h"
+#include "TempDir.h"
+#include "os/files.h"
+#include "os/own_files.h"
+#include "os/sweep.h"
+#include "win/fileapi.h"
+#include "win/profile.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace {
+
+const std::string kReplay(200000, 'r');
+const std::string kNewSave(150000, 'n');
+const std::string kOldBackup = "old backup";
+const std::string kOldSettings = "[Config]\r\nSr2Dir=/old\r\n";
+const std::string kNewSettings = "[Config]\r\nSr2Dir=/new\r\n";
+
+struct Folders
+{
+    TempDir source;
+    TempDir target;
+};
+
+struct Operation
+{
+    const char *name;
+    files::FaultInjection faults;
+    std::function<void(const Folders &)> prepare;
+    std::function<void(const Folders &)> run;
+    // Every name that may stand visibly in either folder, with each content it may hold.
+    std::map<std::string, std::set<std::string>> allowed;
+    // The names that must stand in at least one of them.
+    std::set<std::string> required;
+};
+
+void PrintTo(const Operation &operation, std::ostream *os)
+{
+    *os << operation.name;
+}
+
+void Move(const Folders &folders)
+{
+    MoveFileA(folders.source.File("a.sr2").c_str(), folders.target.File("a.sr2").c_str());
+}
+
+void Backup(const Folders &folders)
+{
+    CopyFileA(folders.target.File("SR2_SAVE.DAT").c_str(),
+              folders.target.File("SR2_SAVE.DAT.BAK.MOKRN").c_str(), FALSE);
+}
+
+void WriteSettings(const Folders &folders)
+{
+    WritePrivateProfileStringA("Config", "Sr2Dir", "/new",
+                               folders.target.File("mokeran.ini").c_str());
+}
+
+void PrepareReplay(const Folders &folders)
+{
+    folders.source.Write("a.sr2", kReplay);
+}
+
+void PrepareSave(const Folders &folders)
+{
+    folders.target.Write("SR2_SAVE.DAT", kNewSave);
+    folders.target.Write("SR2_SAVE.DAT.BAK.MOKRN", kOldBackup);
+}
+
+void PrepareSettings(const Folders &folders)
+{
+    folders.target.Write("mokeran.ini", kOldSettings);
+}
+
+const std::map<std::string, std::set<std::string>> kMoved = {{"a.sr2", {kReplay}}};
+const std::map<std::string, std::set<std::string>> kBackedUp = {
+    {"SR2_SAVE.DAT", {kNewSave}}, {"SR2_SAVE.DAT.BAK.MOKRN", {kOldBackup, kNewSave}}};
+const std::map<std::string, std::set<std::string>> kWritten = {
+    {"mokeran.ini", {kOldSettings, kNewSettings}}};
+
+const Operation kOperations[] = {
+    {"move_across_file_systems", {.forceCopy = true}, PrepareReplay, Move, kMoved, {"a.sr2"}},
+    {"move_across_file_systems_with_named_temporaries",
+     {.forceCopy = true, .noUnnamedFiles = true},
+     PrepareReplay,
+     Move,
+     kMoved,
+     {"a.sr2"}},
+    {"move_onto_a_file_system_without_no_replace_renames",
+     {.forceCopy = true, .noUnnamedFiles = true, .noRenameNoReplace = true},
+     PrepareReplay,
+     Move,
+     kMoved,
+     {"a.sr2"}},
+    {"backup", {}, PrepareSave, Backup, kBackedUp, {"SR2_SAVE.DAT", "SR2_SAVE.DAT.BAK.MOKRN"}},
+    {"backup_with_named_temporaries",
+     {.noUnnamedFiles = true},
+     PrepareSave,
+     Backup,
+     kBackedUp,
+     {"SR2_SAVE.DAT", "SR2_SAVE.DAT.BAK.MOKRN"}},
+    {"settings_write", {}, PrepareSettings, WriteSettings, kWritten, {"mokeran.ini"}},
+};
+
+class KilledAtEveryStep : public testing::TestWithParam<Operation>
+{
+protected:
+    // How many steps the operation reaches when nothing comes in.
+    static int StepsOf(const Operation &operation)
+    {
+        const Folders folders;
+        operation.prepare(folders);
+        int steps = 0;
+        files::FaultInjection faults = operation.faults;
+        faults.atStep = [&](files::Step) { ++steps; };
+        const ScopedValue guard(files::Faults(), faults);
+        operation.run(folders);
+        return steps;
+    }
+
+    // Every visible file whole and allowed, the required ones there; hidden ones of ours only
+    // where `hiddenAllowed`.
+    static void ExpectWholeFiles(const Operation &operation, const Folders &folders,
+                                 bool hiddenAllowed, int step)
+    {
+        std::set<std::string> found;
+        for (const TempDir *dir : {&folders.source, &folders.target}) {
+            for (const std::string &name : dir->Names()) {
+                if (name.starts_with(".")) {
+                    EXPECT_TRUE(hiddenAllowed && files::ParseOwnName(name))
+                        << name << " after step " << step;
+                    continue;
+                }
+                found.insert(name);
+                const auto allowed = operation.allowed.find(name);
+                ASSERT_NE(allowed, operation.allowed.end()) << name << " after step " << step;
+                EXPECT_TRUE(allowed->second.count(dir->Read(name)))
+                    << name << " is not whole after step " << step;
+            }
+        }
+        for (const std::string &name : operation.required)
+            EXPECT_TRUE(found.count(name)) << name << " is nowhere after step " << step;
+    }
+};
+
+TEST_P(KilledAtEveryStep, LeavesEachFileWholeAndTheNextStartClearsWhatIsHidden)
+{
+    const Operation &operation = GetParam();
+    const int steps = StepsOf(operation);
+    ASSERT_GT(steps, 2);
+    for (int killedAt = 0; killedAt < steps; ++killedAt) {
+        const Folders folders;
+        operation.prepare(folders);
+        EXPECT_EXIT(
+            {
+                files::FaultInjection faults = operation.faults;
+                int reached = 0;
+                faults.atStep = [&](files::Step) {
+                    if (reached++ == killedAt)
+                        std::raise(SIGKILL);
+                };
+                files::Faults() = faults;
+                operation.run(folders);
+                std::exit(0);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        ExpectWholeFiles(operation, folders, true, killedAt);
+
+        files::SweepFolder(folders.source.Path()); // as the next start does
+        files::SweepFolder(folders.target.Path());
+        ExpectWholeFiles(operation, folders, false, killedAt);
+        EXPECT_TRUE(files::TakeNotices().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledAtEveryStep, testing::ValuesIn(kOperations),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+} // namespace
