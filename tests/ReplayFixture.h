@@ -15,5 +15,6 @@ struct ReplayBytes
     size_t length = 348;
 };
 
-// The file's bytes: zeros but for the fields, cut or padded to `length`.
+// The file's bytes: the fields (text fields filled up with zeros), every other byte a
+// non-zero pattern; cut or padded to `length`.
 std::string MakeReplay(const ReplayBytes &replay);

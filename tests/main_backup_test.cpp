@@ -235,6 +235,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {Question(kAskRestore)},
                  kOldGameNewBackups,
                  false},
+        // Wine finds the game's files whatever their case, and so does the program: the exact
+        // name first, a backup named after its game file's own spelling.
+        Scenario{"backup_of_files_in_lower_case",
+                 false,
+                 {{"sr2.cfg", "cfg"}, {"sr2_save.dat", "save"}, {"sg_rally2car", "car"}},
+                 {IDYES},
+                 {Question(kAskBackup), BackedUp("[ SR2.CFG ][ SR2_SAVE.DAT ][ SG_RALLY2CAR ]")},
+                 {{"sr2.cfg", "cfg"},
+                  {"sr2_save.dat", "save"},
+                  {"sg_rally2car", "car"},
+                  {"sr2.cfg.BAK.MOKRN", "cfg"},
+                  {"sr2_save.dat.BAK.MOKRN", "save"},
+                  {"sg_rally2car.BAK.MOKRN", "car"}},
+                 true},
+        Scenario{
+            "backup_replaces_a_backup_spelt_otherwise",
+            false,
+            {{"SR2.CFG", "new"}, {"sr2.cfg", "other"}, {"Sr2.Cfg.bak.mokrn", "old"}},
+            {IDYES, IDYES},
+            {Question(kAskBackup), Question(kAskReplace, MB_ICONWARNING), BackedUp("[ SR2.CFG ]")},
+            {{"SR2.CFG", "new"}, {"sr2.cfg", "other"}, {"Sr2.Cfg.bak.mokrn", "new"}},
+            true},
+        Scenario{
+            "restore_onto_the_game_files_own_names",
+            true,
+            {{"sr2.cfg", "old"}, {"SR2.CFG.BAK.MOKRN", "cfg"}, {"sr2_save.dat.bak.mokrn", "save"}},
+            {IDYES, IDYES},
+            {Question(kAskRestore), Restored("[ SR2.CFG ][ SR2_SAVE.DAT ]"), Question(kAskDelete)},
+            {{"sr2.cfg", "cfg"}, {"sr2_save.dat", "save"}},
+            true},
         Scenario{
             "restore_in_which_every_copy_fails_warns_and_asks_nothing_more",
             true,
@@ -262,6 +292,33 @@ TEST_F(SaveData, ReadOnlyGameFileIsNotRestoredAndItsBackupStays)
                                   {"SR2_SAVE.DAT", "save"},
                                   {"SG_RALLY2CAR", "car"},
                                   {"SR2.CFG.BAK.MOKRN", "cfg"}}));
+}
+
+// A game file that is not there is no failure, whatever stands at its backup's name.
+TEST_F(SaveData, MissingGameFileBesideAReadOnlyBackupIsNoFailure)
+{
+    StartOn({{"SR2.CFG", "cfg"}, {"SG_RALLY2CAR", "car"}, {"SR2_SAVE.DAT.BAK.MOKRN", "old"}});
+    fs::permissions(sr2.File("SR2_SAVE.DAT.BAK.MOKRN"), fs::perms::owner_read);
+    answers = {IDYES};
+    form->btnBackupClick(nullptr);
+    ExpectBoxes({Question(kAskBackup), BackedUp("[ SR2.CFG ][ SG_RALLY2CAR ]")});
+    EXPECT_TRUE(form->FBackedUp);
+}
+
+// A game file kept elsewhere through a link into a folder that is gone (a stick not plugged in)
+// cannot be restored: said so, and its backup stays.
+TEST_F(SaveData, GameFileLinkedIntoAMissingFolderIsReportedAndItsBackupStays)
+{
+    StartOn({{"SR2.CFG.BAK.MOKRN", "cfg"}});
+    const std::string missing = sr2.File("stick/SR2.CFG");
+    fs::create_symlink(missing, sr2.File("SR2.CFG"));
+    answers = {IDYES};
+    form->btnRestoreClick(nullptr);
+    ExpectBoxes(
+        {Question(kAskRestore), Warning(QStringLiteral("[ SR2.CFG ]をリストアできませんでした。"
+                                                       "ファイルが見つかりません。"))});
+    EXPECT_FALSE(form->FBackedUp);
+    EXPECT_EQ(sr2.Read("SR2.CFG.BAK.MOKRN"), "cfg");
 }
 
 TEST_F(SaveData, GameFileThatVanishesAfterTheQuestionIsLeftOut)

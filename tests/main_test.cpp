@@ -136,6 +136,31 @@ TEST_F(MainForm, FolderThatCannotBeEnteredIsReportedAndKeptForTheNextRun)
     EXPECT_NE(IniText().find("Sr2Dir=" + stored + "\r\n"), std::string::npos);
 }
 
+// What a crash left beside the player's files (a temporary, a replay set aside) is cleared away
+// before the lists are read, in both folders and beside the settings file; a replay whose name
+// a new one took meanwhile is kept under a name that the one warning gives.
+TEST_F(MainForm, StartClearsWhatACrashLeftBeforeListing)
+{
+    sr2.Write(".mokeran-abc123", "half a copy");
+    sr2.Write(".mokeran-abc124.a.sr2", "set aside");
+    tmp.Write(".mokeran-abc125.b.sr2", "set aside");
+    tmp.Write("b.sr2", "a new b");
+    exeFolder.Write(".mokeran-abc126", "half a settings file");
+    StartOnFolders();
+
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2"));
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("a.sr2"));
+    EXPECT_THAT(tmp.Names(), ElementsAre("b.sr2", "b.sr2.mokeran-kept"));
+    EXPECT_EQ(tmp.Read("b.sr2.mokeran-kept"), "set aside");
+    EXPECT_THAT(exeFolder.Names(), ElementsAre("mokeran.ini"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("「%1」には新しいファイルがあるため、元のファイルを「%1.mokeran-kept」"
+                             "として残しました。")
+                  .arg(QString::fromStdString(tmp.File("b.sr2"))));
+    EXPECT_EQ(boxes[0].caption, QStringLiteral("警告"));
+}
+
 TEST_F(MainForm, FolderChosenForAListWhoseStoredOneWasUnreachableIsStored)
 {
     StartOnFolders(sr2.File("gone"), tmp.File("gone"));

@@ -1,5 +1,7 @@
 #include "ListInput.h"
 #include "MainFormFixture.h"
+#include "Seams.h"
+#include "os/files.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "win/winuser.h"
@@ -16,6 +18,8 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -175,6 +179,148 @@ TEST_F(Transfer, VanishedDestinationIsReportedOnceAndTheOtherListStillRereads)
         EXPECT_EQ(tmp.Read(name), name);
     EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("a.sr2", "b.sr2", "c.sr2", "d.sr2"));
     ExpectTransferCommands(false, false);
+}
+
+struct Cause
+{
+    const char *name;
+    files::FaultInjection faults;
+    const char *text; // %1: the SR2 folder
+};
+
+void PrintTo(const Cause &cause, std::ostream *os)
+{
+    *os << cause.name;
+}
+
+class OneReportPerCause : public Transfer, public testing::WithParamInterface<Cause>
+{
+};
+
+// When the destination's folder is at fault, not the file, the import says so once, naming the
+// folder and the reason, and stops: every replay stays where it was.
+TEST_P(OneReportPerCause, FolderAtFaultIsReportedOnceAndTheImportStops)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        tmp.Write(name, name);
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+    {
+        const ScopedValue faults(files::Faults(), GetParam().faults);
+        form->btnImportClick(nullptr);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QString::fromUtf8(GetParam().text).arg(QString::fromStdString(sr2.Path())));
+    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_THAT(tmp.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+    EXPECT_THAT(sr2.Names(), IsEmpty());
+    EXPECT_FALSE(form->FImported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneReportPerCause,
+    testing::Values(
+        Cause{"read_only_disk",
+              {.forceCopy = true, .failCreate = EROFS},
+              "フォルダ「%1」にリプレイを移動できません。書き込み禁止のディスクです。"},
+        Cause{"full_disk",
+              {.forceCopy = true, .failAfterBytes = 0},
+              "フォルダ「%1」にリプレイを移動できません。ディスクの空き領域が不足しています。"},
+        Cause{"quota_reached",
+              {.forceCopy = true, .failCreate = EDQUOT},
+              "フォルダ「%1」にリプレイを移動できません。ディスクの空き領域が不足しています。"},
+        Cause{"no_way_to_place_without_replacing",
+              {.forceCopy = true, .noHardLinks = true, .noRenameNoReplace = true},
+              "フォルダ「%1」にリプレイを移動できません。"
+              "このファイルシステムでは、上書きせずにファイルを置くことができません。"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(Transfer, VanishedSourceFolderIsReportedOnce)
+{
+    const std::string gone = tmp.File("gone");
+    fs::create_directory(gone);
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        TempDir::WriteFile(gone + "/" + name, name);
+    StartOnFolders(sr2.Path(), gone);
+    SelectAll(form->FileListBox2);
+    fs::remove_all(gone);
+
+    form->btnImportClick(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone)));
+    EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the right list cannot re-read its folder
+}
+
+TEST_F(Transfer, ReplaysInUseAreEachReportedWithTheReason)
+{
+    for (const char *name : {"a.sr2", "b.sr2"})
+        sr2.Write(name, name);
+    StartOnFolders();
+    SelectAll(form->FileListBox1);
+    std::vector<int> locks;
+    for (const char *name : {"a.sr2", "b.sr2"}) {
+        locks.push_back(::open(sr2.File(name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0); // another copy of the program moves it
+    }
+    {
+        const ScopedValue faults(files::Faults(), {.forceCopy = true});
+        form->btnExportClick(nullptr);
+    }
+    for (const int lock : locks)
+        ::close(lock);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("a.sr2をエクスポートできません！別のプログラムが使用中です。"));
+    EXPECT_EQ(boxes[1].text,
+              QStringLiteral("b.sr2をエクスポートできません！別のプログラムが使用中です。"));
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2", "b.sr2"));
+}
+
+// The game rewrites a replay while it is set aside to be removed, and saves a new one under its
+// name: the rewritten one is kept visibly, and the warning says where.
+TEST_F(Transfer, ReplayKeptUnderAnotherNameIsNamedInItsWarning)
+{
+    sr2.Write("a.sr2", "old run");
+    StartOnFolders();
+    SelectAll(form->FileListBox1);
+    const auto rewriteAndTakeTheName = [&](files::Step step) {
+        if (step != files::Step::SetAside)
+            return;
+        for (const std::string &name : sr2.Names())
+            if (name.starts_with(".mokeran-"))
+                sr2.Write(name, "rewritten");
+        sr2.Write("a.sr2", "new run");
+    };
+    {
+        const ScopedValue faults(files::Faults(),
+                                 {.forceCopy = true, .atStep = rewriteAndTakeTheName});
+        form->btnExportClick(nullptr);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("a.sr2をエクスポートできません！別のプログラムが使用中です。\r\n"
+                             "「%1」には新しいファイルがあるため、元のファイルを「%1.mokeran-kept」"
+                             "として残しました。")
+                  .arg(QString::fromStdString(sr2.File("a.sr2"))));
+    EXPECT_EQ(sr2.Read("a.sr2.mokeran-kept"), "rewritten");
+    EXPECT_EQ(sr2.Read("a.sr2"), "new run");
+    EXPECT_THAT(tmp.Names(), IsEmpty());
+}
+
+TEST_F(Transfer, WhatACrashLeftInEitherFolderIsClearedBeforeMoving)
+{
+    tmp.Write("a.sr2", "a");
+    StartOnFolders();
+    sr2.Write(".mokeran-abc123", "half a copy");
+    tmp.Write(".mokeran-abc124.b.sr2", "set aside");
+    SelectAll(form->FileListBox2);
+    form->btnImportClick(nullptr);
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2"));
+    EXPECT_THAT(tmp.Names(), ElementsAre("b.sr2"));
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("b.sr2"));
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Transfer, RefreshShowsThePresentContentsWithCommandsOff)

@@ -3,9 +3,12 @@
 #include "os/files.h"
 #include "os/own_files.h"
 #include "os/sweep.h"
+#include "win/fileapi.h"
+#include "win/profile.h"
 
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -112,6 +115,74 @@ TEST_F(Sweep, NeverRemovesAFileThatTookTheNameAfterTheLock)
     EXPECT_THAT(dir.Names(), ElementsAre(".mokeran-abc123"));
     EXPECT_EQ(dir.Read(".mokeran-abc123"), "other");
 }
+
+struct AtWork
+{
+    const char *name;
+    files::FaultInjection faults;
+    files::Step step;
+    bool sweepSource; // else the target's folder
+    std::function<bool(const std::string &from, const std::string &to)> run;
+};
+
+void PrintTo(const AtWork &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SweepWhileAtWork : public Sweep, public testing::WithParamInterface<AtWork>
+{
+};
+
+// Another copy of the program sweeps the folder in the middle of a write or a move: the files
+// of ours at work are locked, and it leaves them be.
+TEST_P(SweepWhileAtWork, LeavesTheFilesOfOursAtWorkBe)
+{
+    const AtWork &c = GetParam();
+    TempDir source;
+    const std::string from = source.Write("a.sr2", "[Config]\r\nSr2Dir=/new\r\n");
+    const std::string to = dir.File("a.sr2");
+    dir.Write("a.sr2", "[Config]\r\nSr2Dir=/old\r\n");
+    if (c.sweepSource)
+        fs::remove(to);
+    files::FaultInjection faults = c.faults;
+    faults.atStep = [&](files::Step step) {
+        if (step == c.step)
+            files::SweepFolder(c.sweepSource ? source.Path() : dir.Path());
+    };
+    {
+        const ScopedValue guard(files::Faults(), faults);
+        EXPECT_TRUE(c.run(from, to));
+    }
+    EXPECT_EQ(dir.Read("a.sr2"), "[Config]\r\nSr2Dir=/new\r\n");
+    EXPECT_THAT(dir.Names(), ElementsAre("a.sr2"));
+    EXPECT_THAT(source.Names(),
+                c.sweepSource ? std::vector<std::string>{} : std::vector<std::string>{"a.sr2"});
+}
+
+bool Copy(const std::string &from, const std::string &to)
+{
+    return CopyFileA(from.c_str(), to.c_str(), FALSE);
+}
+
+bool Move(const std::string &from, const std::string &to)
+{
+    return MoveFileA(from.c_str(), to.c_str());
+}
+
+bool WriteSettings(const std::string &, const std::string &to)
+{
+    return WritePrivateProfileStringA("Config", "Sr2Dir", "/new", to.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SweepWhileAtWork,
+    testing::Values(
+        AtWork{"copy_being_written", {.noUnnamedFiles = true}, files::Step::Written, false, Copy},
+        AtWork{
+            "settings_file_about_to_take_its_name", {}, files::Step::Named, false, WriteSettings},
+        AtWork{"moved_replay_set_aside", {.forceCopy = true}, files::Step::SetAside, true, Move}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(Sweep, FolderThatCannotBeReadIsLeftAlone)
 {
