@@ -47,6 +47,7 @@ protected:
     {
         int reached = 0;
         faults.atStep = [&](files::Step now) {
+            placings += now == files::Step::Placed;
             if (now == step && reached++ < times)
                 action();
         };
@@ -69,6 +70,7 @@ protected:
     const std::string from = source.Write("a.sr2", "old run");
     const std::string to = target.File("a.sr2");
     int rewrites = 0;
+    int placings = 0; // how often a copy stood under the destination's name
 };
 
 struct Race
@@ -78,6 +80,7 @@ struct Race
     void (CopyingMove::*change)();
     int times;
     bool moves; // else it fails with EBUSY, the source kept with its last state
+    int placings;
 };
 
 void PrintTo(const Race &race, std::ostream *os)
@@ -90,7 +93,8 @@ class RaceDuringAMove : public CopyingMove, public testing::WithParamInterface<R
 };
 
 // A source that changes once is copied again and moved in its new state; one that keeps
-// changing stays. Either way nothing is lost and nothing of ours is left.
+// changing stays. Either way nothing is lost and nothing of ours is left, and a copy seen to
+// be stale before it is placed never stands in the destination.
 TEST_P(RaceDuringAMove, MovesTheLastStateOrKeepsTheSource)
 {
     const Race &race = GetParam();
@@ -99,6 +103,7 @@ TEST_P(RaceDuringAMove, MovesTheLastStateOrKeepsTheSource)
         race.step, [&] { (this->*race.change)(); }, race.times);
     const std::string last = "newer run" + std::string(rewrites, '!');
     EXPECT_EQ(moved, race.moves);
+    EXPECT_EQ(placings, race.placings);
     if (race.moves) {
         EXPECT_EQ(target.Read("a.sr2"), last);
         EXPECT_THAT(source.Names(), IsEmpty());
@@ -114,15 +119,15 @@ TEST_P(RaceDuringAMove, MovesTheLastStateOrKeepsTheSource)
 INSTANTIATE_TEST_SUITE_P(
     Table, RaceDuringAMove,
     testing::Values(Race{"rewritten_in_place_while_copied", files::Step::Written,
-                         &CopyingMove::RewriteInPlace, 1, true},
+                         &CopyingMove::RewriteInPlace, 1, true, 1},
                     Race{"rewritten_in_place_once_the_copy_stands", files::Step::Placed,
-                         &CopyingMove::RewriteInPlace, 1, true},
+                         &CopyingMove::RewriteInPlace, 1, true, 2},
                     Race{"renamed_over_once_the_copy_stands", files::Step::Placed,
-                         &CopyingMove::RenameOver, 1, true},
+                         &CopyingMove::RenameOver, 1, true, 2},
                     Race{"rewritten_in_place_at_every_copy", files::Step::Written,
-                         &CopyingMove::RewriteInPlace, kEveryTime, false},
+                         &CopyingMove::RewriteInPlace, kEveryTime, false, 0},
                     Race{"renamed_over_at_every_copy", files::Step::Placed,
-                         &CopyingMove::RenameOver, kEveryTime, false}),
+                         &CopyingMove::RenameOver, kEveryTime, false, 3}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(CopyingMove, NewFileUnderTheSourceNameWhileTheSourceIsSetAsideIsNeverTouched)
