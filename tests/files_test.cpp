@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
@@ -80,13 +81,15 @@ TEST(FolderWriteError, ReadOnlyFileSystemOnEitherSideOfAMove)
         const int intoError = errno;
         const bool outOf = !MoveFileA((readOnly + "/a.sr2").c_str(), (writable + "/a.sr2").c_str());
         const int outOfError = errno;
-        std::fprintf(stderr, "into: %d %d, out of: %d %d, probe: %d\n", into, intoError, outOf,
-                     outOfError, files::FolderWriteError(readOnly));
-        return into && intoError == EROFS && outOf && outOfError == EROFS &&
-               files::FolderWriteError(readOnly) == EROFS &&
-               files::FolderWriteError(writable) == 0 && fs::exists(readOnly + "/a.sr2") &&
-               fs::exists(writable + "/b.sr2") && !fs::exists(writable + "/a.sr2") &&
-               TempDir::NamesIn(writable).size() == 1;
+        const bool ok = into && intoError == EROFS && outOf && outOfError == EROFS &&
+                        files::FolderWriteError(readOnly) == EROFS &&
+                        files::FolderWriteError(writable) == 0 && fs::exists(readOnly + "/a.sr2") &&
+                        fs::exists(writable + "/b.sr2") && !fs::exists(writable + "/a.sr2") &&
+                        TempDir::NamesIn(writable).size() == 1;
+        if (!ok)
+            std::fprintf(stderr, "into: %s, out of: %s\n", std::strerror(intoError),
+                         std::strerror(outOfError));
+        return ok;
     });
     if (result == 77)
         GTEST_SKIP() << "no mount namespace here";
