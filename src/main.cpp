@@ -27,12 +27,18 @@ void TForm1::FormCreate(TObject *)
         FSr2Dir = FSettings.defaultFolder;
     if (FTmpDir.empty())
         FTmpDir = FSettings.defaultFolder;
-    // What a crash left beside the player's files is cleared away before they are listed.
-    for (const std::string &folder : std::set{FSr2Dir, FTmpDir, SettingsFolder()})
-        files::SweepFolder(folder);
-    ReportFileNotices();
     FSr2DirUnreachable = !EnterStoredFolder(FileListBox1, FSr2Dir, Label27);
     FTmpDirUnreachable = !EnterStoredFolder(FileListBox2, FTmpDir, Label28);
+    // What a crash left beside the player's files is cleared away, and a replay it had hidden
+    // shows in its list.
+    for (const std::string &folder :
+         std::set{FileListBox1->Directory(), FileListBox2->Directory(), SettingsFolder()})
+        ClearCrashLeftovers(folder);
+    ReportFileNotices();
+    for (TFileListBox *list : {FileListBox1, FileListBox2}) {
+        if (list->HoldsFilesOfOurs())
+            RunHandler([list] { list->Update(); });
+    }
 
     SwitchTransferCommandsOff();
     FImported = false;
@@ -106,7 +112,7 @@ void TForm1::SaveSettings()
     // An installed copy's folder under the configuration folder is made at the first close;
     // where it cannot be, the writes below report the file.
     files::MakeFolders(paths::FolderOf(ini.FileName()));
-    files::SweepFolder(SettingsFolder());
+    ClearCrashLeftovers(SettingsFolder());
     ReportFileNotices();
     // Every value that can be written is, so that one bad value loses no other.
     std::vector<std::string> failures;
@@ -125,6 +131,17 @@ void TForm1::SaveSettings()
         failures.push_back(notice.toStdString());
     if (!failures.empty())
         throw EIniFileException(ini.FileName(), failures);
+}
+
+void TForm1::ClearCrashLeftovers(const std::string &folder) const
+{
+    // A list's folder holds thousands of replays and is read often: it is swept only when its
+    // last reading found files of ours.
+    for (const TFileListBox *list : {FileListBox1, FileListBox2}) {
+        if (list->Directory() == folder && !list->HoldsFilesOfOurs())
+            return;
+    }
+    files::SweepFolder(folder);
 }
 
 std::string TForm1::SettingsFolder() const

@@ -111,6 +111,9 @@ private:
     void LoadSettings();
     void SaveSettings();
     std::string SettingsFolder() const;
+    // Sweeps what a crash left in `folder` (our hidden files) before the program writes there;
+    // what it kept under another name goes to the file notices.
+    void ClearCrashLeftovers(const std::string &folder) const;
     // Points `list` at a stored folder and shows it in `label`; false when it cannot be entered.
     bool EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label);
 

@@ -5,7 +5,6 @@
 #include "os/cp932.h"
 #include "os/files.h"
 #include "os/paths.h"
-#include "os/sweep.h"
 #include "replay.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
@@ -118,9 +117,8 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
 {
     if (source.ItemIndex() == -1)
         return;
-    // What a crash left in either folder is cleared away before anything moves there.
-    files::SweepFolder(source.Directory());
-    files::SweepFolder(destination.Directory());
+    ClearCrashLeftovers(source.Directory());
+    ClearCrashLeftovers(destination.Directory());
     QStringList notices = TakeFileNotices();
     // The lists are re-read only after the loop, so the rows stay valid.
     for (const int row : source.SelectedRows()) {

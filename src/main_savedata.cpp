@@ -3,7 +3,6 @@
 #include "main.h"
 #include "os/files.h"
 #include "os/paths.h"
-#include "os/sweep.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
@@ -67,13 +66,10 @@ struct TCopyOutcome
 };
 
 // Copies each file in order, game file to backup or back, replacing the target. A file that
-// is not there is no failure: the game makes them as it goes. What a crash left in the folder
-// is cleared away first.
+// is not there is no failure: the game makes them as it goes.
 TCopyOutcome CopySaveFiles(const std::string &folder, const TFolderNames &names, bool toBackup,
                            const QString &failedWords)
 {
-    files::SweepFolder(folder);
-    ReportFileNotices();
     TCopyOutcome outcome;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string game = paths::Join(folder, names[i].game);
@@ -123,6 +119,8 @@ void TForm1::btnBackupClick(TObject *)
                                 "(「いいえ」の場合は、バックアップされません。)"),
                  MB_ICONWARNING))
         return;
+    ClearCrashLeftovers(folder);
+    ReportFileNotices();
     const TCopyOutcome outcome =
         CopySaveFiles(folder, names, true, QStringLiteral("をバックアップできませんでした。"));
     if (ReportCopies(
@@ -142,6 +140,8 @@ void TForm1::btnRestoreClick(TObject *)
     }
     if (!Confirm(QStringLiteral("セーブデータ・設定データをリストアしますか？"), MB_ICONQUESTION))
         return;
+    ClearCrashLeftovers(folder);
+    ReportFileNotices();
     const TCopyOutcome outcome =
         CopySaveFiles(folder, names, false, QStringLiteral("をリストアできませんでした。"));
     if (ReportCopies(outcome, QStringLiteral("をリストアしました。"),

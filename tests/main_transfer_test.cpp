@@ -309,12 +309,15 @@ TEST_F(Transfer, ReplayKeptUnderAnotherNameIsNamedInItsWarning)
     EXPECT_THAT(tmp.Names(), IsEmpty());
 }
 
+// Another copy of the program was killed while it wrote into both folders; a re-read of the
+// lists finds what it left, and the next import clears it away before moving.
 TEST_F(Transfer, WhatACrashLeftInEitherFolderIsClearedBeforeMoving)
 {
     tmp.Write("a.sr2", "a");
     StartOnFolders();
     sr2.Write(".mokeran-abc123", "half a copy");
     tmp.Write(".mokeran-abc124.b.sr2", "set aside");
+    form->btnRefreshClick(nullptr);
     SelectAll(form->FileListBox2);
     form->btnImportClick(nullptr);
     EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2"));

@@ -1,5 +1,6 @@
 #include "os/files.h"
 
+#include "os/own_files.h"
 #include "os/paths.h"
 
 #include <algorithm>
@@ -39,8 +40,11 @@ bool IsOfKind(int folderFd, const dirent &entry, EntryKind kind)
 } // namespace
 
 std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
-                                   const std::function<bool(std::string_view name)> &accept)
+                                   const std::function<bool(std::string_view name)> &accept,
+                                   bool *ownFiles)
 {
+    if (ownFiles)
+        *ownFiles = false;
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), &::closedir);
     if (!dir)
         return std::nullopt;
@@ -49,6 +53,8 @@ std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, Hi
     errno = 0;
     while (const dirent *entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
+        if (ownFiles && name.starts_with('.') && ParseOwnName(name))
+            *ownFiles = true;
         if (IsListed(name, hidden) && accept(name) && IsOfKind(fd, *entry, kind))
             names.Add(name);
         errno = 0;

@@ -47,9 +47,11 @@ enum class HiddenEntries
 
 // The names in `folder` of the regular files (or of the folders), links followed, that
 // `accept` takes; sorted without regard to ASCII case. Nothing, with errno set, when the
-// folder cannot be read. "." and ".." are never listed.
+// folder cannot be read. "." and ".." are never listed. `ownFiles`, when given, tells whether
+// the folder holds hidden files of this program's own (own_files.h): what a sweep clears.
 std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, HiddenEntries hidden,
-                                   const std::function<bool(std::string_view name)> &accept);
+                                   const std::function<bool(std::string_view name)> &accept,
+                                   bool *ownFiles = nullptr);
 
 // The name under which `name` stands in `folder` without regard to ASCII case, as Wine finds
 // files: `name` itself when anything stands under it, else the lowest such name in byte order;

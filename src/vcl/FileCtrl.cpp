@@ -126,11 +126,11 @@ std::string NormalizeFolder(const std::string &folder)
     return path;
 }
 
-files::NameList ReadFileNames(const std::string &folder, std::string_view mask)
+files::NameList ReadFileNames(const std::string &folder, std::string_view mask, bool *ownFiles)
 {
-    auto names =
-        files::ListFolder(folder, files::EntryKind::File, files::HiddenEntries::Skip,
-                          [mask](std::string_view name) { return MatchesMask(name, mask); });
+    auto names = files::ListFolder(
+        folder, files::EntryKind::File, files::HiddenEntries::Skip,
+        [mask](std::string_view name) { return MatchesMask(name, mask); }, ownFiles);
     if (!names)
         throw EInOutError(errno, folder);
     return std::move(*names);
@@ -166,8 +166,10 @@ void TFileListBox::SetDirectory(const std::string &folder)
     const std::string normalized = NormalizeFolder(folder);
     if (normalized == FDirectory)
         return;
-    files::NameList names = ReadFileNames(normalized, FMask);
+    bool ownFiles = false;
+    files::NameList names = ReadFileNames(normalized, FMask, &ownFiles);
     FDirectory = normalized;
+    FHoldsFilesOfOurs = ownFiles;
     SetItems(std::move(names));
 }
 
@@ -181,14 +183,19 @@ void TFileListBox::ShowWorkingFolder()
         SetDirectory(workingFolder);
     } catch (const EInOutError &) {
         FDirectory = workingFolder;
+        FHoldsFilesOfOurs = false;
         SetItems({});
     }
 }
 
 void TFileListBox::Update()
 {
-    if (!FDirectory.empty())
-        SetItems(ReadFileNames(FDirectory, FMask));
+    if (FDirectory.empty())
+        return;
+    bool ownFiles = false;
+    files::NameList names = ReadFileNames(FDirectory, FMask, &ownFiles);
+    FHoldsFilesOfOurs = ownFiles;
+    SetItems(std::move(names));
 }
 
 void TFileListBox::SetItems(files::NameList items)

@@ -2,7 +2,9 @@
 // match a mask, in an extended-selection list. The component keeps the folder and the names;
 // the Qt view shows them through a model over that one copy.
 // Knowingly differs: folders are compared byte for byte (POSIX names are case-sensitive);
-// names are raw bytes and are decoded as UTF-8 for display only.
+// names are raw bytes and are decoded as UTF-8 for display only. A read notes whether the
+// folder holds hidden files of this program's own (what a crash left), to be swept before the
+// program writes there.
 #pragma once
 
 #include "os/name_list.h"
@@ -17,8 +19,10 @@ class QMouseEvent;
 class TFileListModel;
 
 // The names in `folder` of the regular files (or links to them) that match `mask` without
-// regard to case, dot-files left out, sorted without regard to case. Throws EInOutError.
-files::NameList ReadFileNames(const std::string &folder, std::string_view mask);
+// regard to case, dot-files left out, sorted without regard to case; `ownFiles` as ListFolder
+// gives it. Throws EInOutError.
+files::NameList ReadFileNames(const std::string &folder, std::string_view mask,
+                              bool *ownFiles = nullptr);
 
 // `mask` with "*" and "?" wildcards against `name`, without regard to ASCII case.
 bool MatchesMask(std::string_view name, std::string_view mask);
@@ -44,6 +48,8 @@ public:
     void ShowWorkingFolder();
 
     const std::string &Mask() const { return FMask; }
+    // Whether the folder, when last read, held hidden files of this program's own.
+    bool HoldsFilesOfOurs() const { return FHoldsFilesOfOurs; }
 
     // The bare file names, in the list's order.
     const files::NameList &Items() const { return FItems; }
@@ -94,6 +100,7 @@ private:
     std::string FDirectory;
     const std::string FMask;
     files::NameList FItems;
+    bool FHoldsFilesOfOurs = false;
     TFileListModel *FModel;
     std::unique_ptr<QMouseEvent>
         FDeferredPress; // a press on a selected item, until it is a drag or a click
