@@ -2,21 +2,27 @@
 // - BM_ImportOfPickedReplays: Import of 1,000 replays picked one by one (as with Ctrl+click)
 //   among 100,000, both lists then re-read, against renaming the same files in a loop and
 //   listing both folders bare, in turns;
+// - BM_ImportCopied: Import of 300 replays of 64 KiB made to copy, as between two file systems,
+//   against a careful copy of each (written beside its destination, flushed, renamed into
+//   place, the source removed), in turns;
 // - BM_ClickOnAnotherReplay: a click that moves between two replays with different headers
 //   (the selection change, the header read and the panel fill).
 //
 //   build/bench/transfer_bench [--benchmark_filter=...]
 #include "bench_support.h"
 #include "main.h"
+#include "os/files.h"
 #include "vcl/FileCtrl.h"
 #include "win/module.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -97,6 +103,64 @@ void BM_ImportOfPickedReplays(benchmark::State &state)
     state.counters["moved"] = double(fixture.Form().FileListBox1->Items().size());
 }
 
+// Each file copied into a new file beside its destination, flushed, renamed into place, and
+// the source removed: what a careful move between file systems does at the least.
+void CopyAll(const std::vector<std::string> &names, const std::string &from, const std::string &to)
+{
+    std::vector<char> buffer(1 << 16);
+    for (const std::string &name : names) {
+        const std::string source = from + "/" + name, temporary = to + "/." + name;
+        const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+            benchmark::DoNotOptimize(::write(out, buffer.data(), size_t(n)));
+        ::fsync(out);
+        ::close(out);
+        ::close(in);
+        std::rename(temporary.c_str(), (to + "/" + name).c_str());
+        ::unlink(source.c_str());
+    }
+}
+
+void BM_ImportCopied(benchmark::State &state)
+{
+    const std::string holding = (fs::temp_directory_path() / "mokeran-copied-bench").string();
+    fs::remove_all(holding);
+    fs::create_directories(holding);
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("run " + std::to_string(i) + ".sr2");
+        std::ofstream(holding + "/" + names.back(), std::ios::binary)
+            << std::string(65536, char('a' + i % 26));
+    }
+    {
+        Fixture fixture(holding);
+        TFileListBox &right = *fixture.Form().FileListBox2;
+        const auto moveBack = [&] { MoveAll(names, fixture.Sr2(), holding); };
+        PairedRounds rounds;
+        for (auto _ : state) {
+            rounds.Round(
+                state, moveBack, [&] { CopyAll(names, holding, fixture.Sr2()); },
+                [&] {
+                    moveBack();
+                    right.Update();
+                    right.SetItemIndex(0);
+                    for (int row = 0; row < int(names.size()); ++row)
+                        right.SetSelected(row, true);
+                },
+                [&] {
+                    files::Faults().forceCopy = true;
+                    fixture.Form().btnImportClick(nullptr);
+                    files::Faults().forceCopy = false;
+                });
+        }
+        moveBack();
+        rounds.Report(state);
+        state.counters["moved"] = double(fixture.Form().FileListBox1->Items().size());
+    }
+    fs::remove_all(holding);
+}
+
 // A replay of mode 1 whose driver, time and car tell it from another.
 std::string Replay(const char *driver, int timeMs, char car)
 {
@@ -127,6 +191,7 @@ void BM_ClickOnAnotherReplay(benchmark::State &state)
 }
 
 BENCHMARK(BM_ImportOfPickedReplays)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCopied)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickOnAnotherReplay)->Unit(benchmark::kMicrosecond);
 
 } // namespace

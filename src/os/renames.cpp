@@ -116,10 +116,8 @@ Standing RemoveIfSame(const std::string &path, const struct stat &expected)
     struct stat now = {};
     int error = EBUSY;
     if (::lstat(aside.c_str(), &now) == 0 && SameContent(now, expected)) {
-        if (RemoveName(aside)) {
-            SyncFolder(folder);
-            return Standing::Removed;
-        }
+        if (RemoveName(aside))
+            return Standing::Removed; // unflushed: lost in a power cut, it only comes back
         error = errno;
     }
     const Standing standing = PutBack(aside, path);
