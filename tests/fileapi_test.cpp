@@ -177,12 +177,15 @@ const Fault kFaults[] = {
     {"mode_refused_for_a_reason_of_its_own", {.failChmod = EIO}, EIO},
 };
 
-class FaultTable : public testing::TestWithParam<std::tuple<Operation, Fault>>
+// Two folders for a table of operations: the one each reads from and the one it writes into.
+template <class Row> class TwoFolders : public testing::TestWithParam<Row>
 {
 protected:
     TempDir source;
     TempDir target;
 };
+
+using FaultTable = TwoFolders<std::tuple<Operation, Fault>>;
 
 // Whatever fails, the source is whole, the target is the old file or none, nothing is left
 // beside them, and the failure is reported with its cause.
@@ -220,12 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
     });
 
-class ModeNotKept : public testing::TestWithParam<std::tuple<Operation, int>>
-{
-protected:
-    TempDir source;
-    TempDir target;
-};
+using ModeNotKept = TwoFolders<std::tuple<Operation, int>>;
 
 // FAT over FUSE keeps no permission bits and says so when asked to set them: not keeping the
 // mode there is no failure.
