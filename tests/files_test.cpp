@@ -44,13 +44,12 @@ TEST(FolderWriteError, TellsAFolderGoneFromOneThatTakesFiles)
 // holding a replay. Exits 77 where the machine allows no such thing.
 void MountReadOnlyWithAReplay(const std::string &folder)
 {
-    const bool mounted =
-        ::unshare(CLONE_NEWNS) == 0 &&
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, nullptr) == 0 &&
-        (TempDir::WriteFile(folder + "/a.sr2", "on a disc"), true) &&
-        ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    if (!mounted)
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, nullptr) != 0)
+        ::_exit(77);
+    TempDir::WriteFile(folder + "/a.sr2", "on a disc");
+    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
         ::_exit(77);
 }
 

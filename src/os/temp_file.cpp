@@ -127,9 +127,9 @@ bool TempFile::Finish(const struct stat *like)
     const mode_t mode = like ? (like->st_mode & 07777) : NewFileMode();
     if (like && ::geteuid() == 0)
         (void)::fchown(FFd, like->st_uid, like->st_gid);
-    const int modeError = Faults().failChmod != 0    ? Faults().failChmod
-                          : ::fchmod(FFd, mode) == 0 ? 0
-                                                     : errno;
+    int modeError = Faults().failChmod;
+    if (modeError == 0 && ::fchmod(FFd, mode) != 0)
+        modeError = errno;
     if (modeError != 0 && !KeepsNoModes(modeError))
         return Fail(modeError);
     if (::fsync(FFd) != 0)
