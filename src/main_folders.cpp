@@ -18,10 +18,14 @@ void TForm1::mFileTmpFolderClick(TObject *)
 void TForm1::ChooseFolder(const char *title, TFileListBox *list, QLabel *label, bool &unreachable)
 {
     FolderDialog1->Title = title;
-    FolderDialog1->Folder = list->Directory();
+    const std::string shown = list->Directory();
+    FolderDialog1->Folder = shown;
     if (!FolderDialog1->Execute())
         return;
     list->SetDirectory(FolderDialog1->Folder); // a folder it cannot enter ends the command here
-    unreachable = false;
+    // OK on what the list already shows (the virtual root gives no folder) chooses nothing, so
+    // a stored folder that could not be entered stays stored.
+    if (list->Directory() != shown)
+        unreachable = false;
     SetCaption(label, paths::DisplayText(FolderDialog1->Folder));
 }

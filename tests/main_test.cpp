@@ -173,6 +173,25 @@ TEST_F(MainForm, FolderChosenForAListWhoseStoredOneWasUnreachableIsStored)
     EXPECT_NE(IniText().find("TmpDir=" + tmp.Path() + "\r\n"), std::string::npos);
 }
 
+// OK on what the list already shows (the virtual root, or the working folder the dialog opened
+// on) changes no folder, so the stored one that could not be entered stays stored.
+class UnchangedFolderConfirmed : public MainForm, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(UnchangedFolderConfirmed, KeepsTheUnreachableStoredFolder)
+{
+    StartOnFolders(sr2.File("gone"), tmp.Path());
+    ScriptedBrowser browser;
+    browser.confirm = GetParam() ? form->FileListBox1->Directory() : "";
+    form->mFileSr2FolderClick(nullptr);
+    EXPECT_EQ(browser.runs, 1);
+    form->close();
+    EXPECT_NE(IniText().find("Sr2Dir=" + sr2.File("gone") + "\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(VirtualRootOrWorkingFolder, UnchangedFolderConfirmed, ::testing::Bool());
+
 TEST_F(MainForm, SelectionInAListSwitchesOnOnlyItsOwnCommand)
 {
     sr2.Write("a.sr2", "x");
