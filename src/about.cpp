@@ -91,6 +91,9 @@ void TfrmAbout::setVisible(bool visible)
     // Before Qt shows the box, so that its contents are shown with it.
     if (visible && !Panel1)
         CreateContents();
+    // Return and Space close the box, whatever was clicked at its last showing.
+    if (visible)
+        BitBtn1->setFocus();
     TForm::setVisible(visible);
 }
 

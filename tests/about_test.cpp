@@ -137,6 +137,17 @@ TEST_F(Link, IsALinkToScreenReadersAndFollowsFromTheKeyboard)
     EXPECT_EQ(recorder.opened, (QList<QUrl>{once[0], once[0]}));
 }
 
+// Return or Space on a box shown again closes it instead of opening the page once more.
+TEST_F(Link, EveryShowingStartsWithTheFocusOnClose)
+{
+    EXPECT_EQ(frmAbout->focusWidget(), frmAbout->BitBtn1);
+    QTest::mouseClick(frmAbout->Label18, Qt::LeftButton);
+    ASSERT_EQ(frmAbout->focusWidget(), frmAbout->Label18);
+    frmAbout->BitBtn1->click();
+    frmAbout->show();
+    EXPECT_EQ(frmAbout->focusWidget(), frmAbout->BitBtn1);
+}
+
 TEST_F(AboutBox, CentredTheFirstTimeAndKeptInPlaceAfter)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
