@@ -6,3 +6,9 @@
 
 // `bytes` decoded for display; a broken or cut double-byte character becomes U+FFFD.
 QString DecodeCp932(std::string_view bytes);
+
+// Whether `byte` starts a double-byte character (whose second byte may look like ASCII).
+constexpr bool IsCp932LeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}

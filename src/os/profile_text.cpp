@@ -1,5 +1,6 @@
 #include "os/profile_text.h"
 
+#include "os/cp932.h"
 #include "os/paths.h"
 
 #include <algorithm>
@@ -107,6 +108,24 @@ Entry Classify(std::string_view text, const Line &line)
     return entry;
 }
 
+// Names are code page 932: single-byte ASCII letters match without regard to case, a
+// double-byte character only as it stands (its trail byte may be a letter's code).
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (IsCp932LeadByte(a[i]) && i + 1 < a.size()) {
+            if (a.substr(i, 2) != b.substr(i, 2))
+                return false;
+            ++i;
+        } else if (paths::FoldCase(a[i]) != paths::FoldCase(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Where the first section named `section` stands, and what it holds of `key`.
 struct SectionScan
 {
@@ -125,7 +144,7 @@ SectionScan ScanSection(std::string_view text, std::string_view section, std::st
     while (cursor.Next(line)) {
         const Entry e = Classify(text, line);
         if (!scan.found) {
-            if (e.kind == Entry::Section && paths::SameFolded(e.name, section)) {
+            if (e.kind == Entry::Section && SameName(e.name, section)) {
                 scan.found = true;
                 scan.header = scan.lastKey = line;
             }
@@ -135,7 +154,7 @@ SectionScan ScanSection(std::string_view text, std::string_view section, std::st
             break;
         if (e.kind != Entry::Key)
             continue;
-        if (paths::SameFolded(e.name, key)) {
+        if (SameName(e.name, key)) {
             scan.keyLine = line;
             scan.keyEntry = e;
             break;
