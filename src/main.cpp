@@ -109,9 +109,12 @@ void TForm1::LoadSettings()
 void TForm1::SaveSettings()
 {
     TIniFile ini(FSettings.file);
-    // An installed copy's folder under the configuration folder is made at the first close;
-    // where it cannot be, the writes below report the file.
-    files::MakeFolders(paths::FolderOf(ini.FileName()));
+    // The folder under the configuration folder is made at the first close. A portable copy's
+    // own folder is never made again: deleted while the program ran, it is reported missing.
+    const std::string folder = paths::FolderOf(ini.FileName());
+    if (FSettings.inConfigFolder && !files::MakeFolders(folder))
+        throw EIniFileException(ini.FileName(), {"フォルダ「" + folder + "」を作成できません。" +
+                                                 SysErrorMessage(errno)});
     ClearCrashLeftovers(SettingsFolder());
     ReportFileNotices();
     // Every value that can be written is, so that one bad value loses no other.

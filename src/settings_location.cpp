@@ -12,7 +12,8 @@ TSettingsLocation ChooseSettingsLocation(const std::string &exeName,
                                          const TSettingsEnvironment &environment)
 {
     const std::string besideExecutable = ChangeFileExt(exeName, ".ini");
-    if (environment.fileBesideExecutable || environment.executableFolderWritable)
+    if (!environment.installTree &&
+        (environment.fileBesideExecutable || environment.executableFolderWritable))
         return {besideExecutable, ExtractFilePath(exeName)};
 
     // The base-directory rules: a relative XDG_CONFIG_HOME is not to be used.
@@ -20,12 +21,15 @@ TSettingsLocation ChooseSettingsLocation(const std::string &exeName,
                                        ? environment.configHome
                                        : paths::Join(environment.home, ".config");
     return {paths::Join(configHome, "mokeran/mokeran.ini"),
-            paths::Join(environment.home, "")}; // the folder with its separator
+            paths::Join(environment.home, ""), // the folder with its separator
+            true};
 }
 
 TSettingsLocation LocateSettings(const std::string &exeName)
 {
     TSettingsEnvironment environment;
+    environment.installTree =
+        ::access(paths::Join(ExtractFilePath(exeName), MOKERAN_DESKTOP_ENTRY).c_str(), F_OK) == 0;
     environment.fileBesideExecutable = ::access(ChangeFileExt(exeName, ".ini").c_str(), F_OK) == 0;
     environment.executableFolderWritable =
         ::faccessat(AT_FDCWD, ExtractFilePath(exeName).c_str(), W_OK, AT_EACCESS) == 0;

@@ -67,4 +67,25 @@ TEST(EInOutError, NamesThePathAndTheCause)
     EXPECT_STREQ(EInOutError(EIO, "/x").what(), "「/x」: 入出力エラー 5。");
 }
 
+// Each cause the file code can meet is told in words of its own, not by its number.
+class SysErrorWords : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(SysErrorWords, AreWordsOfTheirOwn)
+{
+    const std::string words = SysErrorMessage(GetParam());
+    EXPECT_EQ(words.find("入出力エラー"), std::string::npos) << words;
+    for (const int other : {ENOENT, ENOSPC, EACCES, EEXIST}) {
+        if (other != GetParam()) {
+            EXPECT_NE(words, SysErrorMessage(other));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, SysErrorWords,
+                         testing::Values(EINVAL, EXDEV, ENOTDIR, ELOOP, ENAMETOOLONG, EROFS, EBUSY,
+                                         EEXIST, EISDIR, EMLINK, ETXTBSY, EDQUOT, ENOSPC, EACCES,
+                                         ENOENT, EOPNOTSUPP, EILSEQ));
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "ScriptedBrowser.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
+#include "vcl/SysUtils.h"
+#include "win/module.h"
 #include "win/winuser.h"
 
 #include <QAction>
@@ -191,6 +193,38 @@ TEST_P(UnchangedFolderConfirmed, KeepsTheUnreachableStoredFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(VirtualRootOrWorkingFolder, UnchangedFolderConfirmed, ::testing::Bool());
+
+// The settings folder that cannot be made is reported with why, not as a missing file.
+TEST_F(MainForm, InstalledCopysSettingsFolderThatCannotBeMadeIsReportedWithItsCause)
+{
+    fs::create_directories(exeFolder.File("bin"));
+    fs::create_directories(exeFolder.File("share/applications"));
+    exeFolder.Write("share/applications/mokeran.desktop", "");
+    exeFolder.Write("config", "a file where the folder would go");
+    OverrideModuleFileName(exeFolder.File("bin/mokeran"));
+    ::setenv("XDG_CONFIG_HOME", exeFolder.File("config").c_str(), 1);
+    Start();
+    form->close();
+    ::unsetenv("XDG_CONFIG_HOME");
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "設定ファイル「" + exeFolder.File("config/mokeran/mokeran.ini") +
+                  "」に書き込めません。\r\nフォルダ「" + exeFolder.File("config/mokeran") +
+                  "」を作成できません。" + SysErrorMessage(ENOTDIR));
+    EXPECT_FALSE(fs::exists(exeFolder.File("bin/mokeran.ini")));
+}
+
+TEST_F(MainForm, PortableCopysFolderDeletedWhileItRanIsNotMadeAgain)
+{
+    StartOnFolders();
+    fs::remove_all(exeFolder.Path());
+    form->close();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("設定ファイル「%1」に書き込めません。")
+                                             .arg(QString::fromStdString(IniPath()))));
+    EXPECT_FALSE(fs::exists(exeFolder.Path()));
+}
 
 TEST_F(MainForm, SelectionInAListSwitchesOnOnlyItsOwnCommand)
 {

@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
               "フォルダ「%1」にリプレイを移動できません。ディスクの空き領域が不足しています。"},
         Cause{"quota_reached",
               {.forceCopy = true, .failCreate = EDQUOT},
-              "フォルダ「%1」にリプレイを移動できません。ディスクの空き領域が不足しています。"},
+              "フォルダ「%1」にリプレイを移動できません。ディスクの使用量の制限を超えています。"},
         Cause{"no_way_to_place_without_replacing",
               {.forceCopy = true, .noHardLinks = true, .noRenameNoReplace = true},
               "フォルダ「%1」にリプレイを移動できません。"

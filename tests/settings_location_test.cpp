@@ -3,6 +3,7 @@
 #include "settings_location.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -42,6 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsLocation,
                                                       {true, false, "/x", "/home/u"},
                                                       "/opt/sr2/mokeran.ini",
                                                       "/opt/sr2/"},
+                                         // Run once by root, who may write /usr/bin.
+                                         LocationCase{"install_tree_writable",
+                                                      {true, true, "", "/root", true},
+                                                      "/root/.config/mokeran/mokeran.ini",
+                                                      "/root/"},
                                          LocationCase{"installed_config_home",
                                                       {false, false, "/home/u/conf", "/home/u"},
                                                       "/home/u/conf/mokeran/mokeran.ini",
@@ -55,6 +61,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsLocation,
                                                       "/home/u/.config/mokeran/mokeran.ini",
                                                       "/home/u/"}),
                          [](const auto &row) { return row.param.name; });
+
+// `cmake --install --prefix ~/.local` makes a copy the user may write: still an installed one.
+TEST(SettingsLocation, AnInstallTreeIsToldByTheDesktopEntryAroundTheProgram)
+{
+    TempDir prefix;
+    TempDir config;
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    std::filesystem::create_directories(prefix.File("bin"));
+    std::filesystem::create_directories(prefix.File("share/applications"));
+    EXPECT_EQ(LocateSettings(prefix.File("bin/mokeran")).file, prefix.File("bin/mokeran.ini"));
+
+    prefix.Write("share/applications/mokeran.desktop", "");
+    const TSettingsLocation location = LocateSettings(prefix.File("bin/mokeran"));
+    EXPECT_EQ(location.file, config.File("mokeran/mokeran.ini"));
+    EXPECT_TRUE(location.inConfigFolder);
+    ::unsetenv("XDG_CONFIG_HOME");
+}
 
 TEST(SettingsFolder, IsMadeWithTheFoldersAboveItForTheUserAlone)
 {

@@ -44,8 +44,19 @@ std::string SysErrorMessage(int errorCode)
     case EPERM:
         return "アクセスが拒否されました。";
     case ENOSPC:
-    case EDQUOT:
         return "ディスクの空き領域が不足しています。";
+    case EDQUOT:
+        return "ディスクの使用量の制限を超えています。";
+    case EINVAL:
+        return "パラメーターが間違っています。";
+    case EXDEV:
+        return "別のディスクへは移動できません。";
+    case ELOOP:
+        return "シンボリック リンクの階層が深すぎます。";
+    case EMLINK:
+        return "ファイルへのリンクが多すぎます。";
+    case ETXTBSY:
+        return "実行中のプログラムのファイルです。";
     case EROFS:
         return "書き込み禁止のディスクです。";
     case EISDIR:
