@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "os/session.h"
 #include "win/module.h"
 #include "win/winuser.h"
 
@@ -27,6 +28,7 @@ void AppFixture::SetUp()
 
 void AppFixture::TearDown()
 {
+    session::SaveRequested(false); // no log-off outlives its test
     application.reset();
     OverrideModuleFileName({});
 }

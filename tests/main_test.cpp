@@ -1,6 +1,7 @@
 #include "ListInput.h"
 #include "MainFormFixture.h"
 #include "ScriptedBrowser.h"
+#include "os/session.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/SysUtils.h"
@@ -408,11 +409,12 @@ TEST_F(MainForm, LogOffRunsTheCloseQueryOnceAndARefusalCancelsIt)
     Start();
     form->show();
     form->FImported = true;
+    session::SaveRequested(true);
 
     answers = {IDNO};
-    EXPECT_FALSE(application->QueryEndSession());
+    EXPECT_FALSE(application->QueryEndSession(true));
     answers = {IDYES};
-    EXPECT_TRUE(application->QueryEndSession());
+    EXPECT_TRUE(application->QueryEndSession(true));
 
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(form->isVisible());
@@ -422,6 +424,35 @@ TEST_F(MainForm, LogOffRunsTheCloseQueryOnceAndARefusalCancelsIt)
     form->close();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(fs::exists(IniPath()));
+}
+
+TEST_F(MainForm, LogOffCancelledAfterTheProgramAgreedLeavesItAsBefore)
+{
+    Start();
+    form->show();
+    form->FImported = true;
+    session::SaveRequested(true);
+    answers = {IDYES, IDYES};
+    EXPECT_TRUE(application->QueryEndSession(true));
+    session::ShutdownCancelled();
+
+    form->close();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, kReminder);
+    EXPECT_TRUE(fs::exists(IniPath()));
+}
+
+TEST_F(MainForm, LogOffWithoutLeaveToAskEndsQuietlyWithoutSaving)
+{
+    Start();
+    form->show();
+    form->FImported = true;
+    session::SaveRequested(true);
+    EXPECT_TRUE(application->QueryEndSession(false));
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(fs::exists(IniPath()));
 }
 

@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include "os/session.h"
 #include "vcl/Dialogs.h"
 #include "win/module.h"
 #include "win/winuser.h"
@@ -193,12 +194,18 @@ TApplication::TApplication()
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, &FSessionReceiver,
         [this](QSessionManager &manager) {
-            if (manager.allowsInteraction()) {
-                const bool mayEnd = QueryEndSession();
+            // A checkpoint ends nothing: nothing is asked, nothing changes.
+            if (!session::ShutdownInProgress())
+                return;
+            const bool mayAsk = manager.allowsInteraction();
+            // The log-off may be cancelled while the program waits for leave to ask.
+            if (!session::ShutdownInProgress())
+                return;
+            const bool mayEnd = QueryEndSession(mayAsk);
+            if (mayAsk)
                 manager.release();
-                if (!mayEnd)
-                    manager.cancel();
-            }
+            if (!mayEnd)
+                manager.cancel();
         },
         Qt::DirectConnection);
 }
@@ -257,8 +264,13 @@ void TApplication::SetMessageBoxFunction(TMessageBoxFunction function)
     FMessageBox = std::move(function);
 }
 
-bool TApplication::QueryEndSession()
+bool TApplication::QueryEndSession(bool mayAsk)
 {
-    FSessionEnding = !FMainForm || FMainForm->CloseQuery();
-    return FSessionEnding;
+    FSessionAgreed = !mayAsk || !FMainForm || FMainForm->CloseQuery();
+    return FSessionAgreed;
+}
+
+bool TApplication::SessionEnding() const
+{
+    return FSessionAgreed && session::ShutdownInProgress();
 }

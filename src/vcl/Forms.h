@@ -126,18 +126,20 @@ public:
     // Replaces the real message box; an empty function restores it.
     void SetMessageBoxFunction(TMessageBoxFunction function);
 
-    // The desktop asks whether the program may end (log-off): the main form's close query
-    // alone. False refuses. Once it agreed, the windows that the desktop then closes run no
-    // event of the program: the settings are not saved, as when Windows ends a program.
-    bool QueryEndSession();
-    bool SessionEnding() const { return FSessionEnding; }
+    // The desktop asks whether the program may end at a log-off: the main form's close query
+    // alone, when the session manager lets the program ask; without that leave it agrees.
+    // False refuses. Once it agreed, and until the log-off is cancelled, the windows that the
+    // desktop then closes run no event of the program: the settings are not saved, as when
+    // Windows ends a program.
+    bool QueryEndSession(bool mayAsk);
+    bool SessionEnding() const;
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
     std::vector<std::unique_ptr<TForm>> FForms;
     TForm *FMainForm = nullptr;
-    bool FSessionEnding = false;
+    bool FSessionAgreed = false;
     TMessageBoxFunction FMessageBox;
     QObject FSessionReceiver;
 };
