@@ -26,12 +26,34 @@ std::string Tilde(const std::string &path, const std::string &home)
     return path.starts_with(home + "/") ? "~" + path.substr(home.size()) : path;
 }
 
+// Prefixes may have hidden names of their own.
 files::NameList Subfolders(const std::string &folder)
 {
-    return files::ListFolder(folder, files::EntryKind::Folder, files::HiddenEntries::Skip,
+    return files::ListFolder(folder, files::EntryKind::Folder, files::HiddenEntries::Keep,
                              [](std::string_view) { return true; })
         .value_or(files::NameList());
 }
+
+// Where a place keeps its prefixes: P/<name>, or P/<name>/<inside> (Proton's "pfx"), and
+// whether P/<name>/<name2> is looked at too (Lutris, Heroic).
+struct TPrefixPlace
+{
+    const char *folder; // under the home folder
+    const char *inside = "";
+    bool twoLevels = false;
+};
+
+constexpr TPrefixPlace kPrefixPlaces[] = {
+    {".local/share/wineprefixes"},
+    {".local/share/bottles/bottles"},
+    {".var/app/com.usebottles.bottles/data/bottles/bottles"},
+    {".PlayOnLinux/wineprefix"},
+    {"Games", "", true},
+    {"Games/Heroic/Prefixes", "", true},
+    {".local/share/Steam/steamapps/compatdata", "pfx"},
+    {".steam/steam/steamapps/compatdata", "pfx"},
+    {".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata", "pfx"},
+};
 
 class TWineDriveFinder
 {
@@ -41,25 +63,27 @@ public:
     {
     }
 
-    // Adds the prefix's C: drive when it has one; true when it has.
-    bool Consider(const std::string &prefix)
+    // Adds the prefix's C: drive when it has one.
+    void Consider(const std::string &prefix)
     {
         const std::string driveC = paths::Join(prefix, "drive_c");
         char real[PATH_MAX];
         struct stat st = {};
         if (::stat(driveC.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
             !::realpath(driveC.c_str(), real))
-            return false;
+            return;
         if (FSeen.insert(real).second)
             FDrives.push_back({real, "C: (" + Tilde(prefix, FHome) + ")"});
-        return true;
     }
 
-    void ConsiderEachIn(const std::string &folder, bool oneLevelDeeper)
+    void ConsiderEachIn(const TPrefixPlace &place)
     {
+        const std::string folder = paths::Join(FHome, place.folder);
         for (const std::string_view name : Subfolders(folder)) {
             const std::string prefix = paths::Join(folder, name);
-            if (!Consider(prefix) && oneLevelDeeper) {
+            Consider(*place.inside ? paths::Join(prefix, place.inside) : prefix);
+            // A prefix may itself hold prefixes (~/Games/X and ~/Games/X/Y).
+            if (place.twoLevels) {
                 for (const std::string_view inner : Subfolders(prefix))
                     Consider(paths::Join(prefix, inner));
             }
@@ -83,10 +107,8 @@ std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &w
     if (winePrefix.starts_with('/'))
         finder.Consider(WithoutTrailingSlash(winePrefix));
     finder.Consider(paths::Join(homeFolder, ".wine"));
-    for (const char *place :
-         {".local/share/wineprefixes", ".local/share/bottles/bottles", ".PlayOnLinux/wineprefix"})
-        finder.ConsiderEachIn(paths::Join(homeFolder, place), false);
-    finder.ConsiderEachIn(paths::Join(homeFolder, "Games"), true);
+    for (const TPrefixPlace &place : kPrefixPlaces)
+        finder.ConsiderEachIn(place);
     return std::move(finder).Drives();
 }
 

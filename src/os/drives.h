@@ -1,7 +1,8 @@
 // What the folder browser shows as the drives of its computer folder. On this platform: the file
 // system's root, the home folder, and the C: drive of every Wine prefix found in the places
-// where Wine, Bottles, PlayOnLinux and Lutris keep them, since that is where a Windows game's
-// folder lives here. Looking for prefixes reads only those few folders, never recursively.
+// where Wine, Bottles, PlayOnLinux, Lutris, Heroic and Steam's Proton keep them, since that is
+// where a Windows game's folder lives here. Looking for prefixes reads only those few folders,
+// never recursively.
 #pragma once
 
 #include <string>
@@ -15,10 +16,12 @@ struct TDrive
 
 // The C: drives (the `drive_c` folders, by their real paths) of the Wine prefixes: the one
 // `winePrefix` names ($WINEPREFIX), ~/.wine, then every folder P holding a P/drive_c folder
-// one level under ~/.local/share/wineprefixes, ~/.local/share/bottles/bottles,
-// ~/.PlayOnLinux/wineprefix and ~/Games (and two levels under ~/Games, as Lutris keeps
-// them), each found once. Captioned "C: (~/.wine)": the prefix, the home folder written "~".
-// A folder that cannot be read is skipped.
+// one level under ~/.local/share/wineprefixes, ~/.local/share/bottles/bottles, the Flatpak
+// Bottles' bottles, ~/.PlayOnLinux/wineprefix, ~/Games and ~/Games/Heroic/Prefixes (and two
+// levels under the last two, as Lutris and Heroic keep them), and Proton's
+// steamapps/compatdata/<number>/pfx of Steam (~/.local/share/Steam, ~/.steam/steam, the Flatpak
+// Steam); hidden names too, each drive found once. Captioned "C: (~/.wine)": the prefix, the
+// home folder written "~". A folder that cannot be read is skipped.
 std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix);
 
 // What the computer folder holds: "/", the home folder, then the Wine drives ($HOME and
