@@ -101,6 +101,27 @@ TEST_F(BrowseDialogTest, HidingAgainKeepsAFolderChosenInsideAHiddenOne)
     EXPECT_EQ(dialog->SelectedPath(), home.File(".config/game"));
 }
 
+TEST_F(BrowseDialogTest, HiddenFolderOnTheWayHidesAgainOnceTheSelectionLeavesIt)
+{
+    fs::create_directories(home.File(".hidden/sr2"));
+    fs::create_directories(home.File("visible"));
+    const auto dialog = OpenOn(home.File(".hidden/sr2"));
+    QTreeView *tree = dialog->Tree();
+    const QModelIndex homeItem = tree->currentIndex().parent().parent();
+
+    tree->setCurrentIndex(tree->currentIndex().parent()); // up to .hidden: still on the way
+    EXPECT_EQ(Shown(tree, homeItem), (QStringList{".hidden", "visible"}));
+    tree->setCurrentIndex(tree->model()->index(1, 0, homeItem)); // to "visible"
+    EXPECT_EQ(Shown(tree, homeItem), (QStringList{"visible"}));
+    EXPECT_EQ(dialog->SelectedPath(), home.File("visible"));
+
+    // A path that cannot be reached reveals nothing and leaves the selection.
+    dialog->WindowProc(BFFM_SETSELECTIONA, 1,
+                       reinterpret_cast<LPARAM>(home.File(".hidden/missing").c_str()));
+    EXPECT_EQ(Shown(tree, homeItem), (QStringList{"visible"}));
+    EXPECT_EQ(dialog->SelectedPath(), home.File("visible"));
+}
+
 TEST_F(BrowseDialogTest, WinePrefixIsADriveUnderTheComputer)
 {
     const std::string game = home.File(".wine/drive_c/Games/SR2");

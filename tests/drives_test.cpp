@@ -1,6 +1,8 @@
 #include "TempDir.h"
 #include "os/drives.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <utility>
@@ -137,6 +139,17 @@ TEST(WinePrefixFinder, SurvivesOddEnvironments)
     const auto drives = FindWineDrives(home.Path(), elsewhere.Path());
     ASSERT_EQ(drives.size(), 1u);
     EXPECT_EQ(drives[0].caption, "C: (" + elsewhere.Path() + ")");
+}
+
+TEST(ComputerDrives, AHomeThatIsTheRootIsShownOnce)
+{
+    const std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("HOME", "/", 1);
+    const std::vector<TDrive> drives = ComputerDrives();
+    ::setenv("HOME", saved.c_str(), 1);
+    EXPECT_EQ(std::count_if(drives.begin(), drives.end(),
+                            [](const TDrive &drive) { return drive.path == "/"; }),
+              1);
 }
 
 } // namespace

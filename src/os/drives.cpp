@@ -116,7 +116,9 @@ std::vector<TDrive> ComputerDrives()
 {
     const std::string home = WithoutTrailingSlash(files::HomeFolder());
     const char *winePrefix = std::getenv("WINEPREFIX");
-    std::vector<TDrive> drives = {{"/", "/"}, {home, std::string(paths::NameOf(home))}};
+    std::vector<TDrive> drives = {{"/", "/"}};
+    if (home != "/")
+        drives.push_back({home, std::string(paths::NameOf(home))});
     for (TDrive &drive : FindWineDrives(home, winePrefix ? winePrefix : ""))
         drives.push_back(std::move(drive));
     return drives;

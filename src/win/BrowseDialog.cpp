@@ -8,15 +8,16 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;     // the folder's path, raw bytes; none for the root
-constexpr int kLoadedRole = Qt::UserRole + 2;   // its children have been read
-constexpr int kRevealedRole = Qt::UserRole + 3; // shown even when its name marks it hidden
+constexpr int kPathRole = Qt::UserRole + 1;   // the folder's path, raw bytes; none for the root
+constexpr int kLoadedRole = Qt::UserRole + 2; // its children have been read
+constexpr int kDriveRole = Qt::UserRole + 3;  // a drive: shown whatever its name
 
 std::string PathOf(const QModelIndex &index)
 {
@@ -45,7 +46,8 @@ std::vector<std::string> Components(const std::string &path)
 
 } // namespace
 
-// Leaves out the folders whose names start with "." unless they are shown on purpose.
+// Leaves out the folders whose names start with "." unless hidden folders are shown, they are
+// drives, or they lie on the way to the selected folder.
 class THiddenFolderFilter : public QSortFilterProxyModel
 {
 public:
@@ -57,16 +59,29 @@ public:
         invalidateFilter();
     }
 
+    void SetWay(const std::string &path)
+    {
+        // Only a way through hidden folders changes what is shown.
+        const bool changes = !FHiddenShown && (HasHiddenStep(FWay) || HasHiddenStep(path));
+        FWay = path;
+        if (changes)
+            invalidateFilter();
+    }
+
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
         const QModelIndex index = sourceModel()->index(row, 0, parent);
-        return FHiddenShown || !paths::NameOf(PathOf(index)).starts_with('.') ||
-               index.data(kRevealedRole).toBool();
+        const std::string path = PathOf(index);
+        return FHiddenShown || !paths::NameOf(path).starts_with('.') ||
+               index.data(kDriveRole).toBool() || IsWithin(FWay, path);
     }
 
 private:
+    static bool HasHiddenStep(const std::string &path) { return path.find("/.") != path.npos; }
+
     bool FHiddenShown = false;
+    std::string FWay; // the selected folder's path
 };
 
 // One line of text that never widens its window: a text too long for it is shortened in the
@@ -156,7 +171,7 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     FModel.appendRow(FComputer);
     for (const TDrive &drive : ComputerDrives()) {
         QStandardItem *item = NewFolder(drive.path, paths::DisplayText(drive.caption));
-        item->setData(true, kRevealedRole);
+        item->setData(true, kDriveRole);
         FComputer->appendRow(item);
     }
     FComputer->setData(true, kLoadedRole);
@@ -169,6 +184,8 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     FTree->setCurrentIndex(ViewIndex(FComputer));
     connect(FTree, &QTreeView::expanded, this,
             [this](const QModelIndex &index) { LoadChildren(ItemAt(index)); });
+    connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { FFilter->SetWay(SelectedPath()); });
     connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TBrowseDialog::NotifySelectionChanged);
 
@@ -241,6 +258,10 @@ void TBrowseDialog::SelectPath(const std::string &path)
     }
     if (!item)
         return;
+    // The hidden folders on the way are shown while the tree is walked; if the path cannot be
+    // reached, the way goes back to the selection as it stays.
+    FFilter->SetWay(path);
+    const auto keepWay = qScopeGuard([this] { FFilter->SetWay(SelectedPath()); });
     for (const std::string &part : Components(path.substr(drive.size()))) {
         LoadChildren(item);
         QStandardItem *next = nullptr;
@@ -250,7 +271,6 @@ void TBrowseDialog::SelectPath(const std::string &path)
         }
         if (!next)
             return; // not reachable from the tree: leave the selection as it is
-        next->setData(true, kRevealedRole); // a hidden folder on the way is shown
         FTree->expand(ViewIndex(item));
         item = next;
     }
@@ -261,8 +281,6 @@ void TBrowseDialog::SelectPath(const std::string &path)
 void TBrowseDialog::SetHiddenFoldersShown(bool shown)
 {
     // The selection stays: the folders on the way to it stay in the tree.
-    for (QStandardItem *item = ItemAt(FTree->currentIndex()); item; item = item->parent())
-        item->setData(true, kRevealedRole);
     FFilter->SetHiddenShown(shown);
     FTree->scrollTo(FTree->currentIndex());
 }
