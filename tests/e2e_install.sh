@@ -36,6 +36,10 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --version)
     fail "Unexpected version: $version"
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --help |
     grep -q -- '--version' || fail "--help does not list --version"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --bogus 2>"$prefix/refused" || status=$?
+[ "$status" = 2 ] && grep -q '^Usage: ' "$prefix/refused" ||
+    fail "An unknown option was not refused with the usage (exit $status)."
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$prefix/deb" >/dev/null
 deb=$(ls "$prefix"/deb/mokeran_*.deb)
