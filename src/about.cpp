@@ -59,7 +59,7 @@ void TfrmAbout::CreateContents()
     Label1 =
         NewColouredLabel(Panel1, 56, 8, QStringLiteral("もけらん"),
                          MakeFont(QStringLiteral("MS UI Gothic"), 16, true), QColor(0, 64, 128));
-    Label2 = NewColouredLabel(Panel1, 116, 8, QStringLiteral("Version 1.3"),
+    Label2 = NewColouredLabel(Panel1, 116, 8, QStringLiteral("Version " MOKERAN_VERSION),
                               MakeFont(QStringLiteral("Verdana"), 13, true), QColor(225, 73, 0));
     Label3 = NewLabel(Panel1, 56, 28, QString());
     Label3->setFont(MakeFont(QStringLiteral("Arial"), 13, true));
