@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 #include "win/winuser.h"
 
@@ -51,6 +52,28 @@ TEST(MessageBox, RealBoxShowsPlainTextAndJapaneseButtons)
     EXPECT_EQ(shownText, QStringLiteral("<b>x</b>.sr2"));
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_EQ(buttonTexts, (QStringList{QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")}));
+}
+
+TEST(MessageBox, VeryLongTextIsShownByItsTwoEnds)
+{
+    const QString shortText(4001, QLatin1Char('x'));
+    EXPECT_EQ(ShownMessageText(shortText), shortText);
+
+    const QString folder = QStringLiteral("「") + QString(10'000'000, QLatin1Char('a')) +
+                           QStringLiteral("」: ファイルが見つかりません。");
+    const QString shown = ShownMessageText(folder);
+    EXPECT_LE(shown.size(), 4001);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("「aaa")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("a…a")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("」: ファイルが見つかりません。")));
+
+    // 😀 (two UTF-16 units) across either cut stays whole or goes whole.
+    QString emoji;
+    for (int i = 0; i < 3000; ++i)
+        emoji += QStringLiteral("😀");
+    const QString cut = ShownMessageText(QLatin1Char('x') + emoji);
+    EXPECT_TRUE(cut.isValidUtf16());
+    EXPECT_EQ(cut.toUcs4().size(), cut.size() / 2 + 1); // x, …, then only whole emoji
 }
 
 } // namespace

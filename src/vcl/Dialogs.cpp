@@ -23,11 +23,27 @@ QMessageBox::Icon IconOf(UINT flags)
     }
 }
 
+constexpr qsizetype kShownHalf = 2000; // characters kept at each end of a long text
+
 } // namespace
+
+QString ShownMessageText(const QString &text)
+{
+    if (text.size() <= 2 * kShownHalf + 1)
+        return text;
+    // A cut never parts the two halves of a surrogate pair.
+    qsizetype headEnd = kShownHalf;
+    if (text[headEnd - 1].isHighSurrogate())
+        --headEnd;
+    qsizetype tailStart = text.size() - kShownHalf;
+    if (text[tailStart].isLowSurrogate())
+        ++tailStart;
+    return text.first(headEnd) + QStringLiteral("…") + text.sliced(tailStart);
+}
 
 int MessageDialog(QWidget *owner, const QString &text, const QString &caption, UINT flags)
 {
-    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, owner);
+    QMessageBox box(IconOf(flags), caption, ShownMessageText(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     if ((flags & MB_TYPEMASK) == MB_YESNO) {
         QPushButton *yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
