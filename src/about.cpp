@@ -97,13 +97,11 @@ void TfrmAbout::setVisible(bool visible)
     TForm::setVisible(visible);
 }
 
-void TfrmAbout::showEvent(QShowEvent *event)
+std::optional<QPoint> TfrmAbout::FramePlace(QSize frameSize, int titleBarHeight) const
 {
-    if (!FPlaced) {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        move(std::max(0, (screen.width() - kOuterWidth) / 2),
-             std::max(0, (screen.height() - kOuterHeight) / 2));
-        FPlaced = true;
-    }
-    TForm::showEvent(event);
+    // Centred by the frame the window manager gave, else by the outer size of a classic frame.
+    const QSize outer = titleBarHeight > 0 ? frameSize : QSize(kOuterWidth, kOuterHeight);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                  std::max(0, (screen.height() - outer.height()) / 2));
 }

@@ -34,12 +34,10 @@ public:
     void setVisible(bool visible) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    std::optional<QPoint> FramePlace(QSize frameSize, int titleBarHeight) const override;
 
 private:
     void CreateContents();
-
-    bool FPlaced = false;
 };
 
 extern TfrmAbout *frmAbout;

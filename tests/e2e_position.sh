@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end under a real window manager (openbox): a first run puts the window's frame, title
 # bar included, at the screen's corner; a stored position puts the frame there, and closing
-# without moving the window stores the same numbers again.
+# without moving the window stores the same numbers again; a stored position that leaves the
+# title bar above the screen puts the whole frame on it; the about box's frame is centred.
 set -euo pipefail
 program=$1
 . "$2/xvfb-lib.sh"
@@ -32,3 +33,33 @@ for run in 1 2; do
     [ "$(stored Top) $(stored Left)" = "100 200" ] ||
         fail "Run $run stored Top=$(stored Top), Left=$(stored Left)."
 done
+
+# Only the lower part on the screen: the title bar could not be dragged.
+printf '[Form]\r\nTop=-300\r\nLeft=200\r\n' >"$TEST_FOLDER/mokeran.ini"
+corner=$(run_once)
+[ "$corner" = "200 0" ] || fail "A frame with its title bar above the screen stood at $corner."
+
+# Prints "width height" of window $1's frame.
+frame_size() {
+    local width height extents
+    width=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
+    height=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+    IFS=', ' read -r left right top bottom <<<"${extents:-0, 0, 0, 0}"
+    echo "$((width + left + right)) $((height + top + bottom))"
+}
+"$TEST_FOLDER/mokeran" &
+PROGRAM_PID=$!
+keys_to "$(wait_window 'もけらん')" alt+h a
+about=$(wait_window 'もけらんについて')
+read -r width height <<<"$(frame_size "$about")"
+expected="$(((1024 - width) / 2)) $(((768 - height) / 2))"
+for _ in $(seq 50); do # the place is corrected once the frame is known
+    [ "$(frame_corner "$about")" = "$expected" ] && break
+    sleep 0.1
+done
+[ "$(frame_corner "$about")" = "$expected" ] ||
+    fail "The about box's frame stood at $(frame_corner "$about"), not centred at $expected."
+keys_to "$about" Escape
+keys_to "$(wait_window 'もけらん')" ctrl+x
+wait "$PROGRAM_PID"

@@ -63,11 +63,12 @@ QString MessageOf(std::exception_ptr error)
 
 } // namespace
 
-QPoint PositionOnScreens(QPoint position, QSize size, const QList<QRect> &screens,
-                         const QRect &primary)
+QPoint PositionOnScreens(QPoint position, QSize size, int titleBarHeight,
+                         const QList<QRect> &screens, const QRect &primary)
 {
+    const QSize titleBar(size.width(), titleBarHeight > 0 ? titleBarHeight : size.height());
     if (std::any_of(screens.begin(), screens.end(),
-                    [&](const QRect &screen) { return Overlaps(position, size, screen); }))
+                    [&](const QRect &screen) { return Overlaps(position, titleBar, screen); }))
         return position;
     return {Clamp(position.x(), size.width(), primary.x(), primary.width()),
             Clamp(position.y(), size.height(), primary.y(), primary.height())};
@@ -117,26 +118,54 @@ void TForm::showEvent(QShowEvent *event)
     if (FPlaced || event->spontaneous())
         return;
     FPlaced = true;
-    if (!FGivenPosition || !CanPlaceWindows())
+    if (!CanPlaceWindows())
         return;
     // The frame is not known until the window manager has framed the window: the window's
-    // own size stands in for it.
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens())
-        screens.push_back(screen->geometry());
-    FFrameCorner = PositionOnScreens(*FGivenPosition, size(), screens,
-                                     QGuiApplication::primaryScreen()->availableGeometry());
-    move(FFrameCorner);
+    // own size stands in for it, and the place is corrected once the frame is known.
+    PlaceFrame(size(), 0);
     // Qt asks for the client area's corner when it shows a window; the frame's corner is asked
     // for last, just before the window is mapped.
     windowHandle()->installEventFilter(this);
 }
 
+std::optional<QPoint> TForm::FramePlace(QSize frameSize, int titleBarHeight) const
+{
+    if (!FGivenPosition)
+        return std::nullopt;
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.push_back(screen->geometry());
+    return PositionOnScreens(*FGivenPosition, frameSize, titleBarHeight, screens,
+                             QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+void TForm::PlaceFrame(QSize frameSize, int titleBarHeight)
+{
+    const std::optional<QPoint> place = FramePlace(frameSize, titleBarHeight);
+    if (titleBarHeight == 0) {
+        FFrameCorner = place.value_or(frameGeometry().topLeft());
+        move(FFrameCorner);
+    } else if (place && *place != FFrameCorner) {
+        // Asked again only for another place: a window manager that leaves a window where it
+        // stands may not say where that is.
+        FFrameCorner = *place;
+        windowHandle()->setFramePosition(*place);
+    }
+}
+
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Show) {
-        windowHandle()->removeEventFilter(this);
+    if (watched != windowHandle())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Show)
         windowHandle()->setFramePosition(FFrameCorner);
+    // The window manager's frame is known once the window is mapped and framed.
+    const int titleBarHeight = windowHandle()->frameMargins().top();
+    if (!FFrameKnown && titleBarHeight > 0 &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+        FFrameKnown = true;
+        windowHandle()->removeEventFilter(this);
+        PlaceFrame(frameGeometry().size(), titleBarHeight);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,11 +4,12 @@
 // event loop, the modal message box and the default error report).
 // Top and Left are the outer frame's corner, title bar included, both when read and when set.
 // Knowingly differs: an error in the close event is reported and the window closes anyway,
-// so that the user can always quit; a position that would leave the whole window off every
-// screen is moved onto the primary screen when the form is first shown; where the platform
-// cannot place windows (Wayland), Top and Left keep the values they were given. Message boxes
-// go through a replaceable function, so that tests can record and answer them; the title is
-// not appended to window captions.
+// so that the user can always quit; a position that would leave the title bar off every
+// screen (the whole window, where it has no frame) moves the window wholly onto the primary
+// screen when the form is first shown, and once more when the window manager's frame is known;
+// where the platform cannot place windows (Wayland), Top and Left keep the values they were given.
+// Message boxes go through a replaceable function, so that tests can record and answer them; the
+// title is not appended to window captions.
 #pragma once
 
 #include "vcl/Classes.h"
@@ -29,10 +30,12 @@ class QEventLoop;
 class QMenuBar;
 
 // Where a window whose frame has `size` and its corner at `position` is shown: where it stands
-// when any part of it lies on one of `screens`; otherwise moved into `primary` (the primary
-// screen's available area), corner first where the window is larger than that area.
-QPoint PositionOnScreens(QPoint position, QSize size, const QList<QRect> &screens,
-                         const QRect &primary);
+// when any part of its title bar (the top `titleBarHeight` rows of the frame; the whole window
+// where there is no frame, 0) lies on one of `screens`, so that it can still be dragged;
+// otherwise moved into `primary` (the primary screen's available area), corner first where
+// the window is larger than that area.
+QPoint PositionOnScreens(QPoint position, QSize size, int titleBarHeight,
+                         const QList<QRect> &screens, const QRect &primary);
 
 class TForm : public QWidget
 {
@@ -73,13 +76,22 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Where the frame's corner goes at the first showing, given the frame's size and the
+    // height of its title bar (0 while the window manager has given no frame; once it has,
+    // the place is worked out once more); nothing leaves the window where it is. A position
+    // given through Top and Left, kept on the screens.
+    virtual std::optional<QPoint> FramePlace(QSize frameSize, int titleBarHeight) const;
+
 private:
+    void PlaceFrame(QSize frameSize, int titleBarHeight);
+
     QPoint FramePosition() const;
     void SetFramePosition(QPoint position);
 
     std::optional<QPoint> FGivenPosition; // set through Top/Left; applied at the first show
     bool FPlaced = false;
-    QPoint FFrameCorner; // where the first show puts the frame
+    QPoint FFrameCorner;      // where the first show puts the frame
+    bool FFrameKnown = false; // placed again once the window manager framed the window
     QWidget *FClient;
     QEventLoop *FModalLoop = nullptr;
     QAccessible::Role FAccessibleRole = QAccessible::Window;
