@@ -43,9 +43,10 @@ void TForm1::FormCreate(TObject *)
     SwitchTransferCommandsOff();
     FImported = false;
     FBackedUp = false;
-    for (QLabel *value :
-         {Label4, Label5, Label6, Label10, Label11, Label12, Label20, Label21, Label23, Label24})
-        SetCaption(value, QString());
+    for (const TDetailLabels &panel : {Sr2Values, TmpValues}) {
+        for (QLabel *value : panel.All())
+            SetCaption(value, QString());
+    }
 }
 
 void TForm1::FormCloseQuery(TObject *, bool &CanClose)

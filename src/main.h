@@ -18,6 +18,7 @@
 #include "settings_location.h"
 #include "vcl/Forms.h"
 
+#include <array>
 #include <string>
 
 class QAction;
@@ -56,6 +57,15 @@ public:
     QFrame *Panel2; // detail panel of the right list
     QLabel *Label7, *Label8, *Label9, *Label22;
     QLabel *Label10, *Label11, *Label12, *Label23, *Label24;
+
+    // The value labels of one detail panel, as a group.
+    struct TDetailLabels
+    {
+        QLabel *driver, *car, *time, *mode, *secondLine;
+        std::array<QLabel *, 5> All() const { return {driver, car, time, mode, secondLine}; }
+    };
+    TDetailLabels Sr2Values; // Label4, Label5, Label6, Label20, Label21
+    TDetailLabels TmpValues; // Label10, Label11, Label12, Label23, Label24
 
     QFrame *Panel5; // folder panel
     QLabel *Label25, *Label26, *Label27, *Label28;
@@ -104,6 +114,9 @@ private:
     void CreateLists();
     void CreateToolButtons();
     void CreateDetailPanels();
+    // One detail panel: the titles DRIVER, CAR, TIME, COURSE and the five values beside them.
+    TDetailLabels CreateDetailLabels(QFrame *panel, std::array<QLabel **, 4> titles,
+                                     std::array<QLabel **, 5> values);
     void CreateFolderPanel();
     void CreateMenu();
     void BindEvents();
@@ -117,11 +130,6 @@ private:
     // Points `list` at a stored folder and shows it in `label`; false when it cannot be entered.
     bool EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label);
 
-    // The value labels of one detail panel.
-    struct TDetailLabels
-    {
-        QLabel *driver, *car, *time, *mode, *secondLine;
-    };
     // Fills a panel from the list's current replay, all labels or none.
     void ShowReplayHeader(const TFileListBox &list, const TDetailLabels &labels, TReplaySide side);
     // Moves the selected replays of `source` into the folder of `destination`, one warning

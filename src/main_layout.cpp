@@ -101,33 +101,39 @@ void TForm1::CreateToolButtons()
 
 void TForm1::CreateDetailPanels()
 {
+    // For screen readers each panel is named by what it shows: its list's title.
     Panel3 = NewPanel(Client(), {8, 248, 209, 89}, TPanelBevel::Lowered);
+    Panel3->setAccessibleName(Label14->text());
     Panel2 = NewPanel(Client(), {320, 248, 209, 89}, TPanelBevel::Lowered);
+    Panel2->setAccessibleName(Label15->text());
+    Sr2Values = CreateDetailLabels(Panel3, {&Label1, &Label2, &Label3, &Label19},
+                                   {&Label4, &Label5, &Label6, &Label20, &Label21});
+    TmpValues = CreateDetailLabels(Panel2, {&Label7, &Label8, &Label9, &Label22},
+                                   {&Label10, &Label11, &Label12, &Label23, &Label24});
+}
 
-    const QString titles[] = {QStringLiteral("DRIVER"), QStringLiteral("CAR"),
-                              QStringLiteral("TIME"), QStringLiteral("COURSE")};
-    QLabel **leftTitles[] = {&Label1, &Label2, &Label3, &Label19};
-    QLabel **rightTitles[] = {&Label7, &Label8, &Label9, &Label22};
-    QLabel **leftValues[] = {&Label4, &Label5, &Label6, &Label20, &Label21};
-    QLabel **rightValues[] = {&Label10, &Label11, &Label12, &Label23, &Label24};
+TForm1::TDetailLabels TForm1::CreateDetailLabels(QFrame *panel, std::array<QLabel **, 4> titles,
+                                                 std::array<QLabel **, 5> values)
+{
+    const QString captions[] = {QStringLiteral("DRIVER"), QStringLiteral("CAR"),
+                                QStringLiteral("TIME"), QStringLiteral("COURSE")};
     for (int row = 0; row < 5; ++row) {
         const int top = 8 + 16 * row;
-        if (row < 4) {
-            *leftTitles[row] = NewLabel(Panel3, 8, top, titles[row]);
-            *rightTitles[row] = NewLabel(Panel2, 8, top, titles[row]);
-        }
-        *leftValues[row] = NewLabel(Panel3, 72, top, QStringLiteral("Label"));
-        *rightValues[row] = NewLabel(Panel2, 72, top, QStringLiteral("Label"));
-        if (row < 4) { // for screen readers: each value labelled by its title
-            (*leftTitles[row])->setBuddy(*leftValues[row]);
-            (*rightTitles[row])->setBuddy(*rightValues[row]);
-        }
+        if (row < 4)
+            *titles[row] = NewLabel(panel, 8, top, captions[row]);
+        *values[row] = NewLabel(panel, 72, top, QStringLiteral("Label"));
     }
+    // For screen readers: each value labelled by its title, both course lines by COURSE.
+    for (int row = 0; row < 4; ++row)
+        (*titles[row])->setBuddy(*values[row]);
+    LabelAlso(*titles[3], *values[4]);
+    return {*values[0], *values[1], *values[2], *values[3], *values[4]};
 }
 
 void TForm1::CreateFolderPanel()
 {
     Panel5 = NewPanel(Client(), {8, 344, 521, 45}, TPanelBevel::Lowered);
+    Panel5->setAccessibleName(QStringLiteral("フォルダ"));
     Label25 = NewLabel(Panel5, 8, 8, QStringLiteral("SR2フォルダ"));
     Label26 = NewLabel(Panel5, 8, 24, QStringLiteral("一時フォルダ"));
     Label27 = NewLabel(Panel5, 92, 8, QStringLiteral("SR2フォルダ"));

@@ -71,16 +71,14 @@ void TForm1::FileListBox1Click(TObject *)
 {
     if (FileListBox1->ItemIndex() >= 0)
         SetExportEnabled(true);
-    ShowReplayHeader(*FileListBox1, {Label4, Label5, Label6, Label20, Label21},
-                     TReplaySide::Sr2Folder);
+    ShowReplayHeader(*FileListBox1, Sr2Values, TReplaySide::Sr2Folder);
 }
 
 void TForm1::FileListBox2Click(TObject *)
 {
     if (FileListBox2->ItemIndex() >= 0)
         SetImportEnabled(true);
-    ShowReplayHeader(*FileListBox2, {Label10, Label11, Label12, Label23, Label24},
-                     TReplaySide::TmpFolder);
+    ShowReplayHeader(*FileListBox2, TmpValues, TReplaySide::TmpFolder);
 }
 
 void TForm1::ShowReplayHeader(const TFileListBox &list, const TDetailLabels &labels,

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Checks what a screen reader sees of the running もけらん over the AT-SPI bus: the main window
-and the about box by role and name, the lists named and labelled by their titles, a panel
-value labelled by its title and announced when it changes, and the about box's link.
+and the about box by role and name, the lists named and labelled by their titles, their
+selection read and changed, the panels named, a panel value labelled by its title and announced
+when it changes, the folder dialog's default button, and the about box's link.
 Drives the program with xdotool; exits non-zero, saying why, on the first failure."""
 
 import subprocess
@@ -88,10 +89,28 @@ def main():
             fail(f"no list named {title}")
         if labelled_by(lists) != [title]:
             fail(f"the list {title} is labelled by {labelled_by(lists)}")
-    drivers = [a for a in pyatspi.findAllDescendants(
-        main_window, lambda a: a.getRoleName() == "label" and labelled_by(a) == ["DRIVER"])]
-    if len(drivers) != 2:
-        fail(f"{len(drivers)} panel values are labelled by DRIVER, not 2")
+        if not lists.getState().contains(pyatspi.STATE_MULTISELECTABLE):
+            fail(f"the list {title} does not say that several replays can be selected")
+    for title, count in (("DRIVER", 2), ("COURSE", 4)):  # both course lines of both panels
+        values = [a for a in pyatspi.findAllDescendants(
+            main_window, lambda a: a.getRoleName() == "label" and labelled_by(a) == [title])]
+        if len(values) != count:
+            fail(f"{len(values)} panel values are labelled by {title}, not {count}")
+    for name in ("SR2フォルダ", "一時フォルダ", "フォルダ"):
+        if find(main_window, lambda a: a.getRoleName() == "panel" and a.name == name) is None:
+            fail(f"no panel named {name}")
+
+    # The selected replays can be read and changed, as a screen reader's commands do.
+    table = find(main_window, lambda a: a.getRoleName() == "list" and a.name == "SR2フォルダ")
+    table = table.queryTable()
+    table.addRowSelection(0)
+    table.addRowSelection(1)
+    if list(table.getSelectedRows()) != [0, 1]:
+        fail(f"selecting both replays left {list(table.getSelectedRows())} selected")
+    table.removeRowSelection(0)
+    if list(table.getSelectedRows()) != [1]:
+        fail(f"unselecting the first left {list(table.getSelectedRows())} selected")
+    table.removeRowSelection(1)
 
     # A replay chosen from the keyboard fills its panel, and a screen reader hears of it.
     changed = name_changes_while(lambda: keys("Tab", "Down"))
@@ -108,6 +127,9 @@ def main():
     roles = {child.getRoleName() for child in tree}
     if "table column header" in roles or tree[0].name != "コンピューター":
         fail(f"the tree shows {roles}, first {tree[0].name!r}")
+    ok = find(dialog, lambda a: a.getRoleName() == "push button" and a.name == "OK")
+    if ok is None or not ok.getState().contains(pyatspi.STATE_IS_DEFAULT):
+        fail("the folder dialog's OK is not its default button")
     focused = events_while("focus:", lambda: keys("Home", "Down"))
     now = [c.name for c in tree if c.getState().contains(pyatspi.STATE_FOCUSED)]
     if not focused or focused[-1][1] != "/" or now != ["/"]:

@@ -232,6 +232,19 @@ TEST_F(MainLayout, ListsAndValuesAreNamedAndLabelledByTheirTitles)
     EXPECT_EQ(labelledBy(form->FileListBox2), QStringList{QStringLiteral("一時フォルダ")});
     EXPECT_EQ(labelledBy(form->Label4), QStringList{QStringLiteral("DRIVER")});
     EXPECT_EQ(labelledBy(form->Label23), QStringList{QStringLiteral("COURSE")});
+    for (QLabel *secondCourseLine : {form->Label21, form->Label24}) {
+        EXPECT_EQ(labelledBy(secondCourseLine), QStringList{QStringLiteral("COURSE")});
+        SetCaption(secondCourseLine, QStringLiteral("DESERT"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(secondCourseLine)->text(QAccessible::Name),
+                  QStringLiteral("DESERT"));
+    }
+    const std::pair<QFrame *, QString> panels[] = {{form->Panel3, QStringLiteral("SR2フォルダ")},
+                                                   {form->Panel2, QStringLiteral("一時フォルダ")},
+                                                   {form->Panel5, QStringLiteral("フォルダ")}};
+    for (const auto &[panel, name] : panels)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name), name);
+    for (TFileListBox *list : {form->FileListBox1, form->FileListBox2})
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(list)->state().multiSelectable);
     EXPECT_EQ(labelledBy(form->Label27), QStringList{QStringLiteral("SR2フォルダ")});
     EXPECT_EQ(labelledBy(form->Label28), QStringList{QStringLiteral("一時フォルダ")});
 }

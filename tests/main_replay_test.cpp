@@ -18,16 +18,15 @@ class ReplayPanels : public MainFormFixture
 {
 protected:
     // The five value labels: driver, car, time, mode, second line.
-    QStringList Left() const
+    static QStringList Texts(const TForm1::TDetailLabels &panel)
     {
-        return {form->Label4->text(), form->Label5->text(), form->Label6->text(),
-                form->Label20->text(), form->Label21->text()};
+        QStringList texts;
+        for (const QLabel *value : panel.All())
+            texts << value->text();
+        return texts;
     }
-    QStringList Right() const
-    {
-        return {form->Label10->text(), form->Label11->text(), form->Label12->text(),
-                form->Label23->text(), form->Label24->text()};
-    }
+    QStringList Left() const { return Texts(form->Sr2Values); }
+    QStringList Right() const { return Texts(form->TmpValues); }
 };
 
 struct PanelCase

@@ -36,8 +36,12 @@ class MainForm : public MainFormFixture
 protected:
     std::vector<QLabel *> ValueLabels() const
     {
-        return {form->Label4,  form->Label5,  form->Label6,  form->Label10, form->Label11,
-                form->Label12, form->Label20, form->Label21, form->Label23, form->Label24};
+        std::vector<QLabel *> values;
+        for (const TForm1::TDetailLabels &panel : {form->Sr2Values, form->TmpValues}) {
+            const auto all = panel.All();
+            values.insert(values.end(), all.begin(), all.end());
+        }
+        return values;
     }
 };
 

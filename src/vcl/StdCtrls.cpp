@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
@@ -48,7 +49,75 @@ QAccessibleInterface *LinkAccessible(const QString &className, QObject *object)
     return link && className == QLatin1String("TLinkLabel") ? new TLinkAccessible(link) : nullptr;
 }
 
+constexpr char kAlsoLabelledBy[] = "mokeranAlsoLabelledBy";
+
+// A plain label with a title that labels it beside its buddy.
+class TAlsoLabelledAccessible : public QAccessibleWidget
+{
+public:
+    TAlsoLabelledAccessible(QLabel *value, QLabel *title)
+        : QAccessibleWidget(value, QAccessible::StaticText)
+        , FTitle(title)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? static_cast<const QLabel *>(widget())->text()
+                                         : QAccessibleWidget::text(kind);
+    }
+
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Label) && FTitle)
+            found.append({QAccessible::queryAccessibleInterface(FTitle), QAccessible::Label});
+        return found;
+    }
+
+private:
+    QPointer<QLabel> FTitle;
+};
+
+QAccessibleInterface *AlsoLabelledAccessible(const QString &className, QObject *object)
+{
+    auto *value = qobject_cast<QLabel *>(object);
+    if (!value || className != QLatin1String("QLabel"))
+        return nullptr;
+    auto *title = qobject_cast<QLabel *>(value->property(kAlsoLabelledBy).value<QObject *>());
+    return title ? new TAlsoLabelledAccessible(value, title) : nullptr;
+}
+
+// A panel as screen readers see it: a pane named by its accessible name (Qt would call a
+// plain frame a frame, which a screen reader takes for a window).
+QAccessibleInterface *PanelAccessible(const QString &className, QObject *object)
+{
+    auto *panel = qobject_cast<TPanel *>(object);
+    return panel && className == QLatin1String("TPanel")
+               ? new QAccessibleWidget(panel, QAccessible::Pane)
+               : nullptr;
+}
+
 } // namespace
+
+TPanel::TPanel(QWidget *parent)
+    : QFrame(parent)
+{
+    static const bool registered = (QAccessible::installFactory(PanelAccessible), true);
+    Q_UNUSED(registered);
+}
+
+void LabelAlso(QLabel *title, QLabel *value)
+{
+    static const bool registered = (QAccessible::installFactory(AlsoLabelledAccessible), true);
+    Q_UNUSED(registered);
+    value->setProperty(kAlsoLabelledBy, QVariant::fromValue<QObject *>(title));
+    // An interface made before (as its text was set) is dropped, to be made again with it.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(value);
+    if (made && !dynamic_cast<TAlsoLabelledAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 TLinkLabel::TLinkLabel(QWidget *parent)
     : QLabel(parent)
@@ -114,7 +183,7 @@ void SetCaption(QLabel *label, const QString &caption)
 
 QFrame *NewPanel(QWidget *parent, const QRect &bounds, TPanelBevel bevel)
 {
-    auto *panel = new QFrame(parent);
+    auto *panel = new TPanel(parent);
     panel->setGeometry(bounds);
     switch (bevel) {
     case TPanelBevel::Lowered:

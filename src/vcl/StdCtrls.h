@@ -36,8 +36,20 @@ private:
     bool FPressed = false;
 };
 
+// For screen readers: `value` is labelled by `title` too, as a second value of one title (a
+// label's buddy is one control only).
+void LabelAlso(QLabel *title, QLabel *value);
+
 // Sets a label's text and sizes the label to it.
 void SetCaption(QLabel *label, const QString &caption);
+
+// A panel: a frame that screen readers see as a pane, named by its accessible name.
+class TPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget *parent);
+};
 
 enum class TPanelBevel
 {

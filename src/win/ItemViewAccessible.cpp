@@ -97,6 +97,16 @@ void *TItemViewAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+QAccessible::State TItemViewAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    const auto mode = View()->selectionMode();
+    state.multiSelectable =
+        mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+    state.extSelectable = mode == QAbstractItemView::ExtendedSelection;
+    return state;
+}
+
 int TItemViewAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
     const auto *row = dynamic_cast<const TRowAccessible *>(child);

@@ -19,6 +19,8 @@ public:
     ~TItemViewAccessible() override;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
+    // With the view's own: whether more than one row can be selected.
+    QAccessible::State state() const override;
     int childCount() const override { return RowCount(); }
     QAccessibleInterface *child(int index) const override { return cellAt(index, 0); }
     int indexOfChild(const QAccessibleInterface *child) const override;
