@@ -29,6 +29,11 @@ constexpr TSaveFile kSaveFiles[] = {
 };
 constexpr std::string_view kBackupSuffix = ".BAK.MOKRN";
 
+std::string BackupName(std::string_view game)
+{
+    return std::string(game) + std::string(kBackupSuffix);
+}
+
 // One save file's game file and backup as they stand in the folder, whatever their case (Wine
 // finds files so, and copies made by other tools change it). A backup missing is named after
 // the game file's own spelling; a game file missing, after its backup's.
@@ -45,11 +50,11 @@ TFolderNames LocateSaveFiles(const std::string &folder)
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string usual = kSaveFiles[i].game;
         const auto game = files::FindIgnoringCase(folder, usual);
-        const auto backup = files::FindIgnoringCase(folder, usual + std::string(kBackupSuffix));
+        const auto backup = files::FindIgnoringCase(folder, BackupName(usual));
         names[i].game = game     ? *game
                         : backup ? backup->substr(0, backup->size() - kBackupSuffix.size())
                                  : usual;
-        names[i].backup = backup ? *backup : names[i].game + std::string(kBackupSuffix);
+        names[i].backup = backup ? *backup : BackupName(names[i].game);
     }
     return names;
 }

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string WithoutTrailingSlash(std::string path)
-{
-    while (path.size() > 1 && path.ends_with('/'))
-        path.pop_back();
-    return path;
-}
-
 std::string Tilde(const std::string &path, const std::string &home)
 {
     if (home == "/" || home.empty())
@@ -102,10 +95,10 @@ private:
 
 std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix)
 {
-    const std::string homeFolder = WithoutTrailingSlash(home);
+    const std::string homeFolder = paths::WithoutTrailingSlash(home);
     TWineDriveFinder finder(homeFolder);
     if (winePrefix.starts_with('/'))
-        finder.Consider(WithoutTrailingSlash(winePrefix));
+        finder.Consider(paths::WithoutTrailingSlash(winePrefix));
     finder.Consider(paths::Join(homeFolder, ".wine"));
     for (const TPrefixPlace &place : kPrefixPlaces)
         finder.ConsiderEachIn(place);
@@ -114,7 +107,7 @@ std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &w
 
 std::vector<TDrive> ComputerDrives()
 {
-    const std::string home = WithoutTrailingSlash(files::HomeFolder());
+    const std::string home = paths::WithoutTrailingSlash(files::HomeFolder());
     const char *winePrefix = std::getenv("WINEPREFIX");
     std::vector<TDrive> drives = {{"/", "/"}};
     if (home != "/")

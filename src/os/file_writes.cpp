@@ -21,7 +21,7 @@ bool MayReplace(const std::string &path, struct stat &existing)
     }
     if (!S_ISREG(existing.st_mode))
         return Fail(EISDIR);
-    if ((existing.st_mode & 0222) == 0)
+    if (files::IsReadOnlyMode(existing.st_mode))
         return Fail(EACCES);
     return true;
 }

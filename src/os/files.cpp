@@ -191,7 +191,7 @@ std::optional<std::string> ReadRegularFile(const std::string &path, size_t limit
 bool IsReadOnly(const std::string &path)
 {
     struct stat st = {};
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+    return ::stat(path.c_str(), &st) == 0 && IsReadOnlyMode(st.st_mode);
 }
 
 } // namespace files

@@ -29,7 +29,14 @@ int OpenRegularFile(const std::string &path);
 // Sets errno on failure.
 std::optional<std::string> ReadRegularFile(const std::string &path, size_t limit = SIZE_MAX);
 
-// True when `path` exists and none of its permission bits allows writing.
+// The read-only rule, as Windows has it for a file: no permission bit allows writing (root
+// too keeps off such a file).
+constexpr bool IsReadOnlyMode(unsigned mode)
+{
+    return (mode & 0222) == 0;
+}
+
+// True when `path` exists and is read-only by that rule.
 bool IsReadOnly(const std::string &path);
 
 enum class EntryKind

@@ -13,6 +13,13 @@ std::string Join(std::string_view folder, std::string_view name)
     return path += name;
 }
 
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.ends_with('/'))
+        path.pop_back();
+    return path;
+}
+
 std::string FolderOf(std::string_view path)
 {
     const size_t slash = path.rfind('/');

@@ -13,6 +13,9 @@ namespace paths {
 // `name` in `folder`, joined with one "/" (the root "/" takes none more).
 std::string Join(std::string_view folder, std::string_view name);
 
+// `path` without the "/" that may end it (the root keeps its own).
+std::string WithoutTrailingSlash(std::string path);
+
 // The folder part of a path ("." for a bare name, "/" for the root).
 std::string FolderOf(std::string_view path);
 

@@ -120,10 +120,8 @@ bool MatchesMask(std::string_view name, std::string_view mask)
 std::string NormalizeFolder(const std::string &folder)
 {
     std::error_code error;
-    std::string path = std::filesystem::absolute(folder, error).lexically_normal().string();
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
+    return paths::WithoutTrailingSlash(
+        std::filesystem::absolute(folder, error).lexically_normal().string());
 }
 
 files::NameList ReadFileNames(const std::string &folder, std::string_view mask, bool *ownFiles)

@@ -44,7 +44,7 @@ DWORD GetFileAttributesA(LPCSTR fileName)
     if (::stat(fileName, &st) != 0)
         return INVALID_FILE_ATTRIBUTES;
     DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
-    if ((st.st_mode & 0222) == 0)
+    if (files::IsReadOnlyMode(st.st_mode))
         attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
