@@ -4,6 +4,32 @@
 #include "win/module.h"
 #include "win/winuser.h"
 
+void PrintTo(const RecordedBox &box, std::ostream *os)
+{
+    *os << '{' << box.text.toStdString() << " | " << box.caption.toStdString() << " | 0x"
+        << std::hex << box.flags << std::dec << '}';
+}
+
+RecordedBox Question(const QString &text, UINT icon)
+{
+    return {text, QStringLiteral("確認"), MB_YESNO | icon};
+}
+
+RecordedBox Info(const QString &text)
+{
+    return {text, QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION};
+}
+
+RecordedBox Warning(const QString &text)
+{
+    return {text, QStringLiteral("警告"), MB_OK | MB_ICONWARNING};
+}
+
+RecordedBox ErrorReport(const QString &text)
+{
+    return {text, QStringLiteral("SR2 もけらん"), MB_OK | MB_ICONSTOP};
+}
+
 void AppFixture::SetUp()
 {
     OverrideModuleFileName(exeFolder.File("mokeran"));

@@ -5,6 +5,7 @@
 
 #include "TempDir.h"
 #include "vcl/Forms.h"
+#include "win/winuser.h"
 
 #include <QString>
 #include <deque>
@@ -18,7 +19,16 @@ struct RecordedBox
     QString text;
     QString caption;
     UINT flags;
+
+    bool operator==(const RecordedBox &) const = default;
 };
+void PrintTo(const RecordedBox &box, std::ostream *os);
+
+// The boxes the program shows: a question, a message, a warning, and the default error report.
+RecordedBox Question(const QString &text, UINT icon = MB_ICONQUESTION);
+RecordedBox Info(const QString &text);
+RecordedBox Warning(const QString &text);
+RecordedBox ErrorReport(const QString &text);
 
 class AppFixture : public testing::Test
 {

@@ -22,9 +22,7 @@ TEST_F(ApplicationTest, EscapingErrorsGoToTheDefaultErrorReport)
     RunHandler([&] { after = true; });
 
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("「/gone/x.sr2」: ファイルが見つかりません。"));
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("SR2 もけらん"));
-    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(boxes[0], ErrorReport(QStringLiteral("「/gone/x.sr2」: ファイルが見つかりません。")));
     EXPECT_FALSE(boxes[1].text.isEmpty());
     EXPECT_TRUE(after);
 }

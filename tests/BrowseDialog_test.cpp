@@ -1,4 +1,5 @@
 #include "TempDir.h"
+#include "vcl/FolderTreeAccessible.h"
 #include "win/BrowseDialog.h"
 
 #include <QAbstractItemModel>
@@ -26,6 +27,7 @@ protected:
         hadPrefix = qEnvironmentVariableIsSet("WINEPREFIX");
         qputenv("HOME", QByteArray::fromStdString(home.Path()));
         qunsetenv("WINEPREFIX");
+        QAccessible::installFactory(FolderTreeAccessible); // as the application object does
     }
     void TearDown() override
     {

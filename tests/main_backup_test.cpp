@@ -26,18 +26,6 @@ const QString kAskDelete = QStringLiteral("古いバックアップを削除し�
 const QString kNothingBackedUp =
     QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。");
 
-RecordedBox Question(const QString &text, UINT icon = MB_ICONQUESTION)
-{
-    return {text, QStringLiteral("確認"), MB_YESNO | icon};
-}
-RecordedBox Info(const QString &text)
-{
-    return {text, QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION};
-}
-RecordedBox Warning(const QString &text)
-{
-    return {text, QStringLiteral("警告"), MB_OK | MB_ICONWARNING};
-}
 RecordedBox BackedUp(const char *entries)
 {
     return Info(QString::fromUtf8(entries) + QStringLiteral("をバックアップしました。"));
@@ -70,16 +58,6 @@ protected:
         }
         return files;
     }
-
-    void ExpectBoxes(const std::vector<RecordedBox> &expected) const
-    {
-        ASSERT_EQ(boxes.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(boxes[i].text, expected[i].text) << i;
-            EXPECT_EQ(boxes[i].caption, expected[i].caption) << i;
-            EXPECT_EQ(boxes[i].flags, expected[i].flags) << i;
-        }
-    }
 };
 
 struct Scenario
@@ -111,7 +89,7 @@ TEST_P(SaveDataScenario, AsksCopiesAndReportsInOrder)
         form->btnRestore->click();
     else
         form->btnBackup->click();
-    ExpectBoxes(s.boxes);
+    EXPECT_EQ(boxes, s.boxes);
     EXPECT_EQ(FolderNow(), s.after);
     EXPECT_EQ(form->FBackedUp, s.backedUp);
     EXPECT_TRUE(answers.empty());
@@ -282,11 +260,13 @@ TEST_F(SaveData, ReadOnlyGameFileIsNotRestoredAndItsBackupStays)
     fs::permissions(sr2.File("SR2.CFG"), fs::perms::owner_read);
     answers = {IDYES, IDYES};
     form->btnRestoreClick(nullptr);
-    ExpectBoxes({Question(kAskRestore),
-                 Warning(QStringLiteral("[ SR2_SAVE.DAT ][ SG_RALLY2CAR ]をリストアしました。\r\n"
-                                        "[ SR2.CFG ]をリストアできませんでした。"
-                                        "アクセスが拒否されました。")),
-                 Question(kAskDelete)});
+    EXPECT_EQ(boxes,
+              (std::vector<RecordedBox>{
+                  Question(kAskRestore),
+                  Warning(QStringLiteral("[ SR2_SAVE.DAT ][ SG_RALLY2CAR ]をリストアしました。\r\n"
+                                         "[ SR2.CFG ]をリストアできませんでした。"
+                                         "アクセスが拒否されました。")),
+                  Question(kAskDelete)}));
     EXPECT_FALSE(form->FBackedUp);
     EXPECT_EQ(FolderNow(), (Files{{"SR2.CFG", "old cfg"},
                                   {"SR2_SAVE.DAT", "save"},
@@ -301,7 +281,8 @@ TEST_F(SaveData, MissingGameFileBesideAReadOnlyBackupIsNoFailure)
     fs::permissions(sr2.File("SR2_SAVE.DAT.BAK.MOKRN"), fs::perms::owner_read);
     answers = {IDYES};
     form->btnBackupClick(nullptr);
-    ExpectBoxes({Question(kAskBackup), BackedUp("[ SR2.CFG ][ SG_RALLY2CAR ]")});
+    EXPECT_EQ(boxes, (std::vector<RecordedBox>{Question(kAskBackup),
+                                               BackedUp("[ SR2.CFG ][ SG_RALLY2CAR ]")}));
     EXPECT_TRUE(form->FBackedUp);
 }
 
@@ -314,9 +295,10 @@ TEST_F(SaveData, GameFileLinkedIntoAMissingFolderIsReportedAndItsBackupStays)
     fs::create_symlink(missing, sr2.File("SR2.CFG"));
     answers = {IDYES};
     form->btnRestoreClick(nullptr);
-    ExpectBoxes(
-        {Question(kAskRestore), Warning(QStringLiteral("[ SR2.CFG ]をリストアできませんでした。"
-                                                       "ファイルが見つかりません。"))});
+    EXPECT_EQ(boxes, (std::vector<RecordedBox>{
+                         Question(kAskRestore),
+                         Warning(QStringLiteral("[ SR2.CFG ]をリストアできませんでした。"
+                                                "ファイルが見つかりません。"))}));
     EXPECT_FALSE(form->FBackedUp);
     EXPECT_EQ(sr2.Read("SR2.CFG.BAK.MOKRN"), "cfg");
 }
@@ -344,10 +326,12 @@ TEST_F(SaveData, DiskThatFillsDuringOneCopyIsAWarningAndNoBackup)
         const ScopedValue faults(files::Faults(), {.failAfterBytes = 5000}); // only the save file
         form->btnBackupClick(nullptr);
     }
-    ExpectBoxes({Question(kAskBackup),
-                 Warning(QStringLiteral("[ SR2.CFG ][ SG_RALLY2CAR ]をバックアップしました。\r\n"
-                                        "[ SR2_SAVE.DAT ]をバックアップできませんでした。"
-                                        "ディスクの空き領域が不足しています。"))});
+    EXPECT_EQ(boxes,
+              (std::vector<RecordedBox>{
+                  Question(kAskBackup),
+                  Warning(QStringLiteral("[ SR2.CFG ][ SG_RALLY2CAR ]をバックアップしました。\r\n"
+                                         "[ SR2_SAVE.DAT ]をバックアップできませんでした。"
+                                         "ディスクの空き領域が不足しています。"))}));
     EXPECT_EQ(FolderNow(), (Files{{"SR2.CFG", "cfg"},
                                   {"SR2_SAVE.DAT", save},
                                   {"SG_RALLY2CAR", "car"},
@@ -364,7 +348,8 @@ TEST_F(SaveData, FolderDeletedByAnotherProgramFailsEveryCopyWithoutACrash)
     answers = {IDYES};
     form->btnBackupClick(nullptr);
     form->btnRestoreClick(nullptr);
-    ExpectBoxes({Question(kAskBackup), Warning(kNothingBackedUp), Info(kNoBackup)});
+    EXPECT_EQ(boxes, (std::vector<RecordedBox>{Question(kAskBackup), Warning(kNothingBackedUp),
+                                               Info(kNoBackup)}));
 }
 
 TEST_F(SaveData, CommandsActOnTheFolderTheLeftListShows)

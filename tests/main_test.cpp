@@ -161,11 +161,9 @@ TEST_F(MainForm, StartClearsWhatACrashLeftBeforeListing)
     EXPECT_EQ(tmp.Read("b.sr2.mokeran-kept"), "set aside");
     EXPECT_THAT(exeFolder.Names(), ElementsAre("mokeran.ini"));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              QStringLiteral("「%1」には新しいファイルがあるため、元のファイルを「%1.mokeran-kept」"
-                             "として残しました。")
-                  .arg(QString::fromStdString(tmp.File("b.sr2"))));
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("警告"));
+    EXPECT_EQ(boxes[0], Warning(QStringLiteral("「%1」には新しいファイルがあるため、元のファイル"
+                                               "を「%1.mokeran-kept」として残しました。")
+                                    .arg(QString::fromStdString(tmp.File("b.sr2")))));
 }
 
 TEST_F(MainForm, FolderChosenForAListWhoseStoredOneWasUnreachableIsStored)
@@ -314,9 +312,8 @@ TEST_P(Closing, AsksTheReminderAfterAnImportThenSaves)
     answers = {IDNO};
     GetParam().close(form);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, kReminder);
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("警告"));
-    EXPECT_EQ(boxes[0].flags, MB_YESNO | MB_ICONWARNING);
+    EXPECT_EQ(boxes[0],
+              (RecordedBox{kReminder, QStringLiteral("警告"), MB_YESNO | MB_ICONWARNING}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(fs::exists(IniPath()));
 

@@ -81,10 +81,8 @@ TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
 
     form->btnImport->click();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              QStringLiteral("b.sr2をインポートできません！同じ名前のファイルがあります。"));
-    EXPECT_EQ(boxes[0].caption, QStringLiteral("警告"));
-    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(boxes[0], Warning(QStringLiteral(
+                            "b.sr2をインポートできません！同じ名前のファイルがあります。")));
     EXPECT_EQ(sr2.Read("a.sr2"), "new a.sr2");
     EXPECT_EQ(sr2.Read("b.sr2"), "old b");
     EXPECT_EQ(sr2.Read("c.sr2"), "new c.sr2");
@@ -171,9 +169,10 @@ TEST_F(Transfer, VanishedDestinationIsReportedOnceAndTheOtherListStillRereads)
 
     form->btnImport->click();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text,
-              QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone)));
-    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(
+        boxes[0],
+        Warning(
+            QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone))));
     EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the left list cannot re-read its folder
     for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
         EXPECT_EQ(tmp.Read(name), name);
@@ -210,9 +209,8 @@ TEST_P(OneReportPerCause, FolderAtFaultIsReportedOnceAndTheImportStops)
         form->btnImportClick(nullptr);
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-              QString::fromUtf8(GetParam().text).arg(QString::fromStdString(sr2.Path())));
-    EXPECT_EQ(boxes[0].flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(boxes[0],
+              Warning(QString::fromUtf8(GetParam().text).arg(QString::fromStdString(sr2.Path()))));
     EXPECT_THAT(tmp.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
     EXPECT_THAT(sr2.Names(), IsEmpty());
     EXPECT_FALSE(form->FImported);
@@ -248,8 +246,10 @@ TEST_F(Transfer, VanishedSourceFolderIsReportedOnce)
 
     form->btnImportClick(nullptr);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text,
-              QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone)));
+    EXPECT_EQ(
+        boxes[0],
+        Warning(
+            QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone))));
     EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the right list cannot re-read its folder
 }
 

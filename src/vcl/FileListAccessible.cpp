@@ -1,6 +1,6 @@
 #include "vcl/FileListAccessible.h"
 
-#include "win/ItemViewAccessible.h"
+#include "vcl/ItemViewAccessible.h"
 
 #include <QAbstractItemView>
 

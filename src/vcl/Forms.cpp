@@ -2,6 +2,7 @@
 
 #include "os/session.h"
 #include "vcl/Dialogs.h"
+#include "vcl/FolderTreeAccessible.h"
 #include "win/module.h"
 #include "win/winuser.h"
 
@@ -220,6 +221,7 @@ TApplication *Application = nullptr;
 TApplication::TApplication()
 {
     Application = this;
+    QAccessible::installFactory(FolderTreeAccessible); // the folder dialog's tree
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, &FSessionReceiver,
         [this](QSessionManager &manager) {

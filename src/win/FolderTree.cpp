@@ -1,41 +1,8 @@
 #include "win/FolderTree.h"
 
-#include "win/ItemViewAccessible.h"
-
-namespace {
-
-// The tree: one child per folder shown.
-class TFolderTreeAccessible : public TItemViewAccessible
-{
-public:
-    explicit TFolderTreeAccessible(TFolderTree *tree)
-        : TItemViewAccessible(tree, QAccessible::Tree, QAccessible::TreeItem)
-    {
-    }
-
-protected:
-    int RowCount() const override { return Tree()->VisibleCount(); }
-    QModelIndex IndexAt(int row) const override { return Tree()->VisibleAt(row); }
-    int RowOf(const QModelIndex &index) const override { return Tree()->VisibleRowOf(index); }
-
-private:
-    TFolderTree *Tree() const { return static_cast<TFolderTree *>(View()); }
-};
-
-QAccessibleInterface *FolderTreeAccessible(const QString &className, QObject *object)
-{
-    auto *tree = qobject_cast<TFolderTree *>(object);
-    return tree && className == QLatin1String("TFolderTree") ? new TFolderTreeAccessible(tree)
-                                                             : nullptr;
-}
-
-} // namespace
-
 TFolderTree::TFolderTree(QWidget *parent)
     : QTreeView(parent)
 {
-    static const bool registered = (QAccessible::installFactory(FolderTreeAccessible), true);
-    Q_UNUSED(registered);
     setHeaderHidden(true);
     connect(this, &QTreeView::expanded, this, &TFolderTree::ForgetVisible);
     connect(this, &QTreeView::collapsed, this, &TFolderTree::ForgetVisible);

@@ -1,7 +1,7 @@
 // The folder tree of the browse dialog: a tree view of one column whose header stays out of
 // what screen readers see. Qt's own tree accessibility counts a header row, hidden or not,
 // and numbers the children of its focus and selection events with it; this view tells screen
-// readers of its folders only, and numbers its events the same way.
+// readers of its folders only (vcl/FolderTreeAccessible), and numbers its events the same way.
 #pragma once
 
 #include <QAccessible>

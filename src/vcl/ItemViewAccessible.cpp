@@ -1,4 +1,4 @@
-#include "win/ItemViewAccessible.h"
+#include "vcl/ItemViewAccessible.h"
 
 #include <QAbstractItemView>
 #include <QPointer>
