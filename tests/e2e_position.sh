@@ -39,15 +39,6 @@ printf '[Form]\r\nTop=-300\r\nLeft=200\r\n' >"$TEST_FOLDER/mokeran.ini"
 corner=$(run_once)
 [ "$corner" = "200 0" ] || fail "A frame with its title bar above the screen stood at $corner."
 
-# Prints "width height" of window $1's frame.
-frame_size() {
-    local width height extents
-    width=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
-    height=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
-    IFS=', ' read -r left right top bottom <<<"${extents:-0, 0, 0, 0}"
-    echo "$((width + left + right)) $((height + top + bottom))"
-}
 "$TEST_FOLDER/mokeran" &
 PROGRAM_PID=$!
 keys_to "$(wait_window 'もけらん')" alt+h a

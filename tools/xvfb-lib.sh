@@ -55,15 +55,33 @@ wm_start() {
     exit 1
 }
 
+# Prints the value of field $2 (as "Width") that xwininfo gives of window $1.
+window_field() {
+    xwininfo -id "$1" | sed -n "s/.*$2: *//p"
+}
+
+# Prints "left right top bottom" of the frame the window manager put around window $1.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+    echo "${extents:-0, 0, 0, 0}" | tr -d ','
+}
+
 # Prints "left top" of the outer frame of window $1: its client area's corner less the
 # frame's extents.
 frame_corner() {
-    local x y extents
-    x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-    y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
-    IFS=', ' read -r left _ top _ <<<"${extents:-0, 0, 0, 0}"
-    echo "$((x - left)) $((y - top))"
+    local left top
+    read -r left _ top _ <<<"$(frame_extents "$1")"
+    echo "$(($(window_field "$1" 'Absolute upper-left X') - left))" \
+        "$(($(window_field "$1" 'Absolute upper-left Y') - top))"
+}
+
+# Prints "width height" of the outer frame of window $1.
+frame_size() {
+    local left right top bottom
+    read -r left right top bottom <<<"$(frame_extents "$1")"
+    echo "$(($(window_field "$1" Width) + left + right))" \
+        "$(($(window_field "$1" Height) + top + bottom))"
 }
 
 # Prints the id of the visible window titled exactly $1, waiting up to 20 s for it; gives up
