@@ -161,10 +161,9 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show)
         windowHandle()->setFramePosition(FFrameCorner);
     // The window manager's frame is known once the window is mapped and framed.
-    const int titleBarHeight = windowHandle()->frameMargins().top();
-    if (!FFrameKnown && titleBarHeight > 0 &&
-        (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
-        FFrameKnown = true;
+    if (event->type() != QEvent::Expose && event->type() != QEvent::Move)
+        return QWidget::eventFilter(watched, event);
+    if (const int titleBarHeight = windowHandle()->frameMargins().top(); titleBarHeight > 0) {
         windowHandle()->removeEventFilter(this);
         PlaceFrame(frameGeometry().size(), titleBarHeight);
     }

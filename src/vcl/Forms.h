@@ -90,8 +90,7 @@ private:
 
     std::optional<QPoint> FGivenPosition; // set through Top/Left; applied at the first show
     bool FPlaced = false;
-    QPoint FFrameCorner;      // where the first show puts the frame
-    bool FFrameKnown = false; // placed again once the window manager framed the window
+    QPoint FFrameCorner; // where the first show puts the frame
     QWidget *FClient;
     QEventLoop *FModalLoop = nullptr;
     QAccessible::Role FAccessibleRole = QAccessible::Window;
