@@ -160,7 +160,10 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Show)
         windowHandle()->setFramePosition(FFrameCorner);
-    // The window manager's frame is known once the window is mapped and framed.
+    // The window manager's frame is known once the window is mapped and framed; a window
+    // hidden without one has none to wait for, and is left where the user puts it.
+    if (event->type() == QEvent::Hide)
+        windowHandle()->removeEventFilter(this);
     if (event->type() != QEvent::Expose && event->type() != QEvent::Move)
         return QWidget::eventFilter(watched, event);
     if (const int titleBarHeight = windowHandle()->frameMargins().top(); titleBarHeight > 0) {
