@@ -11,6 +11,7 @@
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
 
+#include <QScopeGuard>
 #include <cerrno>
 #include <optional>
 #include <utility>
@@ -118,7 +119,14 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
     ClearCrashLeftovers(source.Directory());
     ClearCrashLeftovers(destination.Directory());
     QStringList notices = TakeFileNotices();
-    // The lists are re-read only after the loop, so the rows stay valid.
+    // The lists are re-read only after the loop, so the rows stay valid: changes of the folders
+    // that a warning box lets in wait until then.
+    for (TFileListBox *list : {FileListBox1, FileListBox2})
+        list->HoldFollowing(true);
+    const auto release = qScopeGuard([this] {
+        for (TFileListBox *list : {FileListBox1, FileListBox2})
+            list->HoldFollowing(false);
+    });
     for (const int row : source.SelectedRows()) {
         const std::string_view name = source.Items()[size_t(row)];
         const std::string from = paths::Join(source.Directory(), name);

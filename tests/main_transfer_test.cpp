@@ -94,6 +94,28 @@ TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
     EXPECT_TRUE(form->FImported);
 }
 
+// A warning box lets the event loop run: a replay that arrives meanwhile must not shift the rows
+// that the transfer still has to move.
+TEST_F(Transfer, AReplayArrivingDuringAWarningMovesNothingElse)
+{
+    for (const char *name : {"b.sr2", "c.sr2", "d.sr2"})
+        tmp.Write(name, std::string("new ") + name);
+    sr2.Write("b.sr2", "old b");
+    StartOnFolders();
+    form->FileListBox2->SetItemIndex(0);
+    form->FileListBox2->SetSelected(2, true); // b and d, not c
+    form->SetImportEnabled(true);
+    QSignalSpy followed(form->FileListBox2, &TFileListBox::FolderFollowed);
+    onBox = [&](const RecordedBox &) {
+        tmp.Write("a.sr2", "arrived");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !followed.isEmpty(); }, 10'000));
+    };
+
+    form->btnImport->click();
+    EXPECT_EQ(sr2.Read("d.sr2"), "new d.sr2");
+    EXPECT_THAT(tmp.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+}
+
 TEST_F(Transfer, ImportInWhichEveryMoveFailsLeavesTheFlagAndAsksNothingAtClose)
 {
     tmp.Write("a.sr2", "new");

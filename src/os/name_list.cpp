@@ -81,6 +81,16 @@ std::pair<size_t, size_t> NameList::RowsStartingWith(std::string_view prefix) co
     return {size_t(first - begin()), size_t(last - begin())};
 }
 
+size_t NameList::RowOf(std::string_view name) const
+{
+    const auto [first, last] = RowsStartingWith(name);
+    for (size_t row = first; row < last; ++row) {
+        if ((*this)[row] == name)
+            return row;
+    }
+    return size();
+}
+
 void NameList::Builder::Add(std::string_view name)
 {
     if (name.size() > kLongestName)

@@ -34,6 +34,9 @@ public:
     // case (an empty range where none does).
     std::pair<size_t, size_t> RowsStartingWith(std::string_view prefix) const;
 
+    // The row of `name` itself, byte for byte; size() when it is not listed.
+    size_t RowOf(std::string_view name) const;
+
 private:
     // Where a name is: its block, its start in the block and its length (at most 255 bytes,
     // as a folder entry's name is).

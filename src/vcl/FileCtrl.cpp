@@ -3,6 +3,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 #include "vcl/FileListAccessible.h"
+#include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -11,12 +12,14 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -153,6 +156,11 @@ TFileListBox::TFileListBox(std::string mask, QWidget *parent)
     };
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, noteChange);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, noteChange);
+    FFollowTimer.setSingleShot(true);
+    FFollowTimer.setInterval(kFollowDelay);
+    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, &FFollowTimer,
+            qOverload<>(&QTimer::start));
+    connect(&FFollowTimer, &QTimer::timeout, this, &TFileListBox::FollowFolder);
 }
 
 TFileListBox::~TFileListBox() = default;
@@ -169,6 +177,7 @@ void TFileListBox::SetDirectory(const std::string &folder)
     FDirectory = normalized;
     FHoldsFilesOfOurs = ownFiles;
     SetItems(std::move(names));
+    Watch();
 }
 
 void TFileListBox::ShowWorkingFolder()
@@ -183,6 +192,7 @@ void TFileListBox::ShowWorkingFolder()
         FDirectory = workingFolder;
         FHoldsFilesOfOurs = false;
         SetItems({});
+        Watch();
     }
 }
 
@@ -194,6 +204,81 @@ void TFileListBox::Update()
     files::NameList names = ReadFileNames(FDirectory, FMask, &ownFiles);
     FHoldsFilesOfOurs = ownFiles;
     SetItems(std::move(names));
+    Watch(); // again, when the folder was gone and is back
+}
+
+void TFileListBox::HoldFollowing(bool held)
+{
+    FFollowHeld = held;
+    if (!held && std::exchange(FFollowPending, false))
+        FFollowTimer.start();
+}
+
+void TFileListBox::Watch()
+{
+    FFolderLostReported = false;
+    FFollowTimer.stop();
+    if (const QStringList watched = FWatcher.directories(); !watched.isEmpty())
+        FWatcher.removePaths(watched);
+    // A folder the system cannot watch (no inotify there, the limit of watches reached) is
+    // read only when told, as before.
+    FWatcher.addPath(QFile::decodeName(QByteArray::fromStdString(FDirectory)));
+}
+
+void TFileListBox::FollowFolder()
+{
+    if (FFollowHeld) {
+        FFollowPending = true;
+        Q_EMIT FolderFollowed();
+        return;
+    }
+    bool ownFiles = false;
+    files::NameList names;
+    try {
+        names = ReadFileNames(FDirectory, FMask, &ownFiles);
+    } catch (const EInOutError &) {
+        if (!std::exchange(FFolderLostReported, true) && Application)
+            Application->HandleException(std::current_exception());
+        Q_EMIT FolderFollowed();
+        return;
+    }
+    FFolderLostReported = false;
+    // What the user sees, by name: the selection, the current name and the name at the top.
+    std::vector<std::string> selected;
+    for (const int row : SelectedRows())
+        selected.emplace_back(FItems[size_t(row)]);
+    const auto nameAt = [this](const QModelIndex &index) {
+        return index.isValid() ? std::optional<std::string>(FItems[size_t(index.row())])
+                               : std::nullopt;
+    };
+    const std::optional<std::string> current = nameAt(currentIndex());
+    const std::optional<std::string> top = nameAt(indexAt(QPoint(0, 0)));
+
+    FHoldsFilesOfOurs = ownFiles;
+    SetItems(std::move(names));
+    const auto indexOf = [this](const std::optional<std::string> &name) {
+        const size_t row = name ? FItems.RowOf(*name) : FItems.size();
+        return row < FItems.size() ? FModel->index(int(row)) : QModelIndex();
+    };
+    std::vector<int> rows;
+    for (const std::string &name : selected) {
+        if (const QModelIndex index = indexOf(name); index.isValid())
+            rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection; // one range per run of rows
+    for (size_t first = 0, last; first < rows.size(); first = last) {
+        for (last = first + 1; last < rows.size() && rows[last] == rows[last - 1] + 1;)
+            ++last;
+        selection.append(
+            QItemSelectionRange(FModel->index(rows[first]), FModel->index(rows[last - 1])));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select);
+    if (const QModelIndex index = indexOf(current); index.isValid())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    if (const QModelIndex index = indexOf(top); index.isValid())
+        scrollTo(index, QAbstractItemView::PositionAtTop);
+    Q_EMIT FolderFollowed();
 }
 
 void TFileListBox::SetItems(files::NameList items)

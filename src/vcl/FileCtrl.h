@@ -9,7 +9,10 @@
 
 #include "os/name_list.h"
 
+#include <QFileSystemWatcher>
 #include <QListView>
+#include <QTimer>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +75,17 @@ public:
     // EInOutError.
     void Update();
 
+    // The list follows its folder: names added, removed or renamed there by anyone show
+    // `kFollowDelay` after the last change of a burst, with what the user sees kept (the
+    // selected names that remain, the current one, the name at the top, and no Click). A
+    // folder that cannot be read then leaves the list as it was; it is reported once (through
+    // the application's error report) until a reading succeeds again. Where the system cannot
+    // watch the folder, the list is read only when told.
+    static constexpr std::chrono::milliseconds kFollowDelay{300};
+    // While held (the program's own work in the folder), changes wait; released, a change
+    // that came meanwhile is followed.
+    void HoldFollowing(bool held);
+
     // What a drag of this list's selected replays carries: the other list of the program
     // takes it; this list, other programs and other places do not.
     QMimeData *NewDragData() const;
@@ -81,6 +95,9 @@ Q_SIGNALS:
     void Click();
     // The other list's selected replays were dropped here (raised once the drag has ended).
     void ReplaysDropped();
+    // A burst of changes of the folder ended: the list read it, found it gone, or (held) left
+    // the change for later.
+    void FolderFollowed();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -96,6 +113,8 @@ private:
     void DragSelection();
     template <class Input> void UserInput(Input &&input, bool clickOnItem);
     void SetItems(files::NameList items);
+    void Watch();
+    void FollowFolder();
 
     std::string FDirectory;
     const std::string FMask;
@@ -106,4 +125,9 @@ private:
         FDeferredPress; // a press on a selected item, until it is a drag or a click
     bool FInUserInput = false;
     bool FSelectionChanged = false;
+    QFileSystemWatcher FWatcher;
+    QTimer FFollowTimer; // the end of a burst of changes
+    bool FFollowHeld = false;
+    bool FFollowPending = false;
+    bool FFolderLostReported = false;
 };

@@ -1,0 +1,143 @@
+#include "AppFixture.h"
+#include "vcl/FileCtrl.h"
+
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr int kPatienceMs = 10'000; // the most a change may take to show, on a loaded machine
+
+// A list on a folder of its own, shown, changed from outside as the game or a file manager
+// would change it.
+class FollowFolder : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        for (int i = 0; i < 40; ++i)
+            folder.Write(Name(i), "x");
+        list.setGeometry(0, 0, 200, 100); // a few rows shown: the rest is scrolled to
+        list.SetDirectory(folder.Path());
+        list.show();
+    }
+
+    static std::string Name(int i) { return "r" + std::to_string(100 + i) + ".sr2"; }
+
+    std::vector<std::string> Names() const { return {list.Items().begin(), list.Items().end()}; }
+
+    bool Shows(const std::string &name) const
+    {
+        return list.Items().RowOf(name) < list.Items().size();
+    }
+
+    TempDir folder;
+    TFileListBox list{"*.sr2"};
+};
+
+struct OutsideChange
+{
+    const char *name;
+    std::function<void(TempDir &)> change;
+    const char *appears; // a name that shows afterwards (or "")
+    const char *goes;    // a name that is gone afterwards (or "")
+};
+
+void PrintTo(const OutsideChange &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FollowsOutsideChanges : public FollowFolder, public testing::WithParamInterface<OutsideChange>
+{
+};
+
+// Selected r110 and r112, current r112, r120 at the top: all kept through the change.
+TEST_P(FollowsOutsideChanges, KeepingSelectionCurrentAndScroll)
+{
+    list.SetItemIndex(12);
+    list.SetSelected(10, true);
+    list.SetSelected(12, true);
+    list.scrollTo(list.model()->index(20, 0), QAbstractItemView::PositionAtTop);
+    QSignalSpy clicks(&list, &TFileListBox::Click);
+
+    GetParam().change(folder);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (!*GetParam().appears || Shows(GetParam().appears)) &&
+                   (!*GetParam().goes || !Shows(GetParam().goes));
+        },
+        kPatienceMs));
+
+    std::vector<std::string> selected;
+    for (const int row : list.SelectedRows())
+        selected.emplace_back(list.Items()[size_t(row)]);
+    EXPECT_THAT(selected, ElementsAre(Name(10), Name(12)));
+    EXPECT_EQ(list.Items()[size_t(list.ItemIndex())], Name(12));
+    EXPECT_EQ(list.Items()[size_t(list.indexAt(QPoint(0, 0)).row())], Name(20));
+    EXPECT_EQ(clicks.count(), 0); // the commands and the panel keep their state
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FollowsOutsideChanges,
+    testing::Values(
+        OutsideChange{"added_before_all", [](TempDir &f) { f.Write("a.sr2", "x"); }, "a.sr2", ""},
+        OutsideChange{"removed_before_the_top", [](TempDir &f) { fs::remove(f.File("r101.sr2")); },
+                      "", "r101.sr2"},
+        OutsideChange{"renamed",
+                      [](TempDir &f) { fs::rename(f.File("r105.sr2"), f.File("z.sr2")); }, "z.sr2",
+                      "r105.sr2"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(FollowFolder, ACurrentReplayThatVanishedIsSimplyGone)
+{
+    list.SetItemIndex(3);
+    list.SetSelected(3, true);
+    fs::remove(folder.File(Name(3)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Shows(Name(3)); }, kPatienceMs));
+    EXPECT_TRUE(list.SelectedRows().empty());
+    EXPECT_TRUE(list.FileName().empty());
+}
+
+TEST_F(FollowFolder, ABurstOfNamesCostsAFewReadings)
+{
+    QSignalSpy readings(list.model(), &QAbstractItemModel::modelReset);
+    // Names arrive in 30 waves, each seen by the list before the next one comes.
+    for (int i = 0; i < 3000; ++i) {
+        folder.Write("burst" + std::to_string(i) + ".sr2", "x");
+        if (i % 100 == 99)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.Items().size() == 3040; }, kPatienceMs));
+    EXPECT_LE(readings.count(), 3);
+}
+
+// Renamed away, the folder is gone from under the list (its watch stays on it): each change
+// there is a reading that fails, reported the first time only.
+TEST_F(FollowFolder, AFolderThatGoesIsReportedOnceAndTheListKept)
+{
+    QSignalSpy followed(&list, &TFileListBox::FolderFollowed);
+    const std::string moved = folder.Path() + "-moved";
+    fs::rename(folder.Path(), moved);
+    const auto restore = qScopeGuard([&] { fs::rename(moved, folder.Path()); });
+    for (const char *late : {"late1.sr2", "late2.sr2"}) {
+        const qsizetype before = followed.count();
+        TempDir::WriteFile(moved + "/" + late, "x");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() > before; }, kPatienceMs));
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(folder.Path())));
+    EXPECT_EQ(list.Items().size(), 40u);
+}
+
+} // namespace
