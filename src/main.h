@@ -133,9 +133,10 @@ private:
     // Fills a panel from the list's current replay, all labels or none.
     void ShowReplayHeader(const TFileListBox &list, const TDetailLabels &labels, TReplaySide side);
     // Moves the selected replays of `source` into the folder of `destination`, one warning
-    // per file that cannot be moved; `moved` (when given) is set by each successful move.
+    // per file that cannot be moved; `moved` (when given) is set by each successful move. A
+    // long one shows its progress under the `command`'s name and can be stopped.
     void Transfer(const TFileListBox &source, const TFileListBox &destination,
-                  const QString &failureWords, bool *moved);
+                  const QString &command, const QString &failureWords, bool *moved);
     void RefreshLists();
     // Lets the user choose the folder of `list` and shows it in `label`.
     // `unreachable` is the list's flag of a stored folder that could not be entered.

@@ -6,6 +6,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 #include "replay.h"
+#include "transfer_progress.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
@@ -98,12 +99,14 @@ void TForm1::ShowReplayHeader(const TFileListBox &list, const TDetailLabels &lab
 
 void TForm1::btnImportClick(TObject *)
 {
-    Transfer(*FileListBox2, *FileListBox1, QStringLiteral("をインポートできません！"), &FImported);
+    Transfer(*FileListBox2, *FileListBox1, QStringLiteral("インポート"),
+             QStringLiteral("をインポートできません！"), &FImported);
 }
 
 void TForm1::btnExportClick(TObject *)
 {
-    Transfer(*FileListBox1, *FileListBox2, QStringLiteral("をエクスポートできません！"), nullptr);
+    Transfer(*FileListBox1, *FileListBox2, QStringLiteral("エクスポート"),
+             QStringLiteral("をエクスポートできません！"), nullptr);
 }
 
 void TForm1::btnRefreshClick(TObject *)
@@ -112,7 +115,7 @@ void TForm1::btnRefreshClick(TObject *)
 }
 
 void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destination,
-                      const QString &failureWords, bool *moved)
+                      const QString &command, const QString &failureWords, bool *moved)
 {
     if (source.ItemIndex() == -1)
         return;
@@ -127,8 +130,13 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
         for (TFileListBox *list : {FileListBox1, FileListBox2})
             list->HoldFollowing(false);
     });
-    for (const int row : source.SelectedRows()) {
+    const std::vector<int> rows = source.SelectedRows();
+    TTransferProgress progress(this, command, int(rows.size()));
+    for (const int row : rows) {
         const std::string_view name = source.Items()[size_t(row)];
+        // Stopped between two replays: each is moved whole or not at all.
+        if (!progress.Next(paths::DisplayText(name)))
+            break;
         const std::string from = paths::Join(source.Directory(), name);
         const std::string to = paths::Join(destination.Directory(), name);
         const bool done = MoveFileA(from.c_str(), to.c_str());

@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -114,6 +115,39 @@ TEST_F(Transfer, AReplayArrivingDuringAWarningMovesNothingElse)
     form->btnImport->click();
     EXPECT_EQ(sr2.Read("d.sr2"), "new d.sr2");
     EXPECT_THAT(tmp.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+}
+
+// キャンセル pressed while the second of five replays is being moved: that one ends whole, the
+// other three stay, and the rest is as if only the two had been selected.
+TEST_F(Transfer, StoppedAfterTheReplayBeingMovedMovesExactlyThoseBefore)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2", "d.sr2", "e.sr2"})
+        tmp.Write(name, name);
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+    form->SetImportEnabled(true);
+    int placed = 0;
+    files::FaultInjection faults{.forceCopy = true};
+    faults.atStep = [&](files::Step step) {
+        auto *progress = form->findChild<QProgressDialog *>();
+        if (step == files::Step::Placed && ++placed == 2 && progress) {
+            EXPECT_EQ(progress->windowTitle(), QStringLiteral("インポート"));
+            EXPECT_EQ(progress->labelText(), QStringLiteral("2 / 5\nb.sr2"));
+            progress->cancel();
+        }
+    };
+    {
+        const ScopedValue seam(files::Faults(), faults);
+        form->btnImport->click();
+    }
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2", "b.sr2"));
+    EXPECT_THAT(tmp.Names(), ElementsAre("c.sr2", "d.sr2", "e.sr2"));
+    EXPECT_EQ(sr2.Read("b.sr2"), "b.sr2");
+    EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("c.sr2", "d.sr2", "e.sr2"));
+    ExpectTransferCommands(false, false);
+    EXPECT_TRUE(form->FImported);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr); // gone with the transfer
 }
 
 TEST_F(Transfer, ImportInWhichEveryMoveFailsLeavesTheFlagAndAsksNothingAtClose)
