@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -158,8 +157,7 @@ TFileListBox::TFileListBox(std::string mask, QWidget *parent)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, noteChange);
     FFollowTimer.setSingleShot(true);
     FFollowTimer.setInterval(kFollowDelay);
-    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, &FFollowTimer,
-            qOverload<>(&QTimer::start));
+    connect(&FWatch, &TFolderWatch::Changed, &FFollowTimer, qOverload<>(&QTimer::start));
     connect(&FFollowTimer, &QTimer::timeout, this, &TFileListBox::FollowFolder);
 }
 
@@ -218,11 +216,9 @@ void TFileListBox::Watch()
 {
     FFolderLostReported = false;
     FFollowTimer.stop();
-    if (const QStringList watched = FWatcher.directories(); !watched.isEmpty())
-        FWatcher.removePaths(watched);
     // A folder the system cannot watch (no inotify there, the limit of watches reached) is
     // read only when told, as before.
-    FWatcher.addPath(QFile::decodeName(QByteArray::fromStdString(FDirectory)));
+    FWatch.Watch(FDirectory);
 }
 
 void TFileListBox::FollowFolder()

@@ -7,9 +7,9 @@
 // program writes there.
 #pragma once
 
+#include "os/folder_watch.h"
 #include "os/name_list.h"
 
-#include <QFileSystemWatcher>
 #include <QListView>
 #include <QTimer>
 #include <chrono>
@@ -125,7 +125,7 @@ private:
         FDeferredPress; // a press on a selected item, until it is a drag or a click
     bool FInUserInput = false;
     bool FSelectionChanged = false;
-    QFileSystemWatcher FWatcher;
+    TFolderWatch FWatch;
     QTimer FFollowTimer; // the end of a burst of changes
     bool FFollowHeld = false;
     bool FFollowPending = false;
