@@ -26,13 +26,17 @@
 
 namespace {
 
+// A list as the main window shows one, on `folder`.
+void ShowOn(TFileListBox &list, const std::string &folder)
+{
+    ShowOn(list, folder);
+}
+
 void BM_Listing(benchmark::State &state)
 {
     const std::string &folder = ReplayFolder("list", int(state.range(0)));
     TFileListBox list("*.sr2");
-    list.resize(209, 217);
-    list.show();
-    list.SetDirectory(folder);
+    ShowOn(list, folder);
     list.doItemsLayout(); // the first layout's one-off costs are not the listing's
     PairedRounds rounds;
     for (auto _ : state) {
@@ -53,9 +57,7 @@ void BM_TwoLists(benchmark::State &state)
     for (auto _ : state) {
         TFileListBox left("*.sr2"), right("*.sr2");
         for (TFileListBox *list : {&left, &right}) {
-            list->resize(209, 217);
-            list->show();
-            list->SetDirectory(folder);
+            ShowOn(*list, folder);
         }
         QApplication::processEvents(); // the lists lay out their items
         state.counters["files"] = double(left.Items().size() + right.Items().size());
@@ -68,9 +70,7 @@ void BM_TypeAhead(benchmark::State &state)
 {
     const std::string &folder = ReplayFolder("list", 1000000);
     TFileListBox list("*.sr2");
-    list.resize(209, 217);
-    list.show();
-    list.SetDirectory(folder);
+    ShowOn(list, folder);
     list.SetItemIndex(0);
     const int interval = QApplication::keyboardInputInterval();
     QApplication::setKeyboardInputInterval(-1); // every key a search of its own
@@ -98,9 +98,7 @@ void BM_Following(benchmark::State &state)
 {
     const std::string &folder = ReplayFolder("follow", 100000);
     TFileListBox list("*.sr2");
-    list.resize(209, 217);
-    list.show();
-    list.SetDirectory(folder);
+    ShowOn(list, folder);
     QSignalSpy readings(list.model(), &QAbstractItemModel::modelReset);
     const double debounce = std::chrono::duration<double>(TFileListBox::kFollowDelay).count();
     for (auto _ : state) {

@@ -239,25 +239,33 @@ void TFileListBox::FollowFolder()
         return;
     }
     FFolderLostReported = false;
-    // What the user sees, by name: the selection, the current name and the name at the top.
-    std::vector<std::string> selected;
-    for (const int row : SelectedRows())
-        selected.emplace_back(FItems[size_t(row)]);
+    const TView view = SeenView();
+    FHoldsFilesOfOurs = ownFiles;
+    SetItems(std::move(names));
+    RestoreView(view);
+    Q_EMIT FolderFollowed();
+}
+
+TFileListBox::TView TFileListBox::SeenView() const
+{
     const auto nameAt = [this](const QModelIndex &index) {
         return index.isValid() ? std::optional<std::string>(FItems[size_t(index.row())])
                                : std::nullopt;
     };
-    const std::optional<std::string> current = nameAt(currentIndex());
-    const std::optional<std::string> top = nameAt(indexAt(QPoint(0, 0)));
+    TView view{{}, nameAt(currentIndex()), nameAt(indexAt(QPoint(0, 0)))};
+    for (const int row : SelectedRows())
+        view.selected.emplace_back(FItems[size_t(row)]);
+    return view;
+}
 
-    FHoldsFilesOfOurs = ownFiles;
-    SetItems(std::move(names));
+void TFileListBox::RestoreView(const TView &view)
+{
     const auto indexOf = [this](const std::optional<std::string> &name) {
         const size_t row = name ? FItems.RowOf(*name) : FItems.size();
         return row < FItems.size() ? FModel->index(int(row)) : QModelIndex();
     };
     std::vector<int> rows;
-    for (const std::string &name : selected) {
+    for (const std::string &name : view.selected) {
         if (const QModelIndex index = indexOf(name); index.isValid())
             rows.push_back(index.row());
     }
@@ -270,11 +278,10 @@ void TFileListBox::FollowFolder()
             QItemSelectionRange(FModel->index(rows[first]), FModel->index(rows[last - 1])));
     }
     selectionModel()->select(selection, QItemSelectionModel::Select);
-    if (const QModelIndex index = indexOf(current); index.isValid())
+    if (const QModelIndex index = indexOf(view.current); index.isValid())
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    if (const QModelIndex index = indexOf(top); index.isValid())
+    if (const QModelIndex index = indexOf(view.top); index.isValid())
         scrollTo(index, QAbstractItemView::PositionAtTop);
-    Q_EMIT FolderFollowed();
 }
 
 void TFileListBox::SetItems(files::NameList items)

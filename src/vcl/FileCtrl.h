@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -115,6 +116,14 @@ private:
     void SetItems(files::NameList items);
     void Watch();
     void FollowFolder();
+    // What the user sees of the list, by name, kept across a reading of its folder.
+    struct TView
+    {
+        std::vector<std::string> selected;
+        std::optional<std::string> current, top;
+    };
+    TView SeenView() const;
+    void RestoreView(const TView &view);
 
     std::string FDirectory;
     const std::string FMask;
