@@ -15,11 +15,9 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -39,10 +37,6 @@ QAccessibleInterface *FormAccessible(const QString &className, QObject *object)
         return nullptr;
     return new QAccessibleWidget(form, form->AccessibleRole());
 }
-
-// How often, and how far apart, a shown window looks for the frame its window manager gave it.
-constexpr int kFrameLooks = 20;
-constexpr std::chrono::milliseconds kFrameLookInterval{50};
 
 // Stored positions may be anywhere in 32 bits: edges are worked out in 64.
 bool Overlaps(QPoint position, QSize size, const QRect &screen)
@@ -170,30 +164,13 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     // hidden without one has none to wait for, and is left where the user puts it.
     if (event->type() == QEvent::Hide)
         windowHandle()->removeEventFilter(this);
-    if (event->type() == QEvent::Expose || event->type() == QEvent::Move)
-        LookForFrame(kFrameLooks);
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm::LookForFrame(int looksLeft)
-{
-    if (FFramed || !isVisible()) // placed already, or hidden meanwhile
-        return;
+    if (event->type() != QEvent::Expose && event->type() != QEvent::Move)
+        return QWidget::eventFilter(watched, event);
     if (const int titleBarHeight = windowHandle()->frameMargins().top(); titleBarHeight > 0) {
-        FFramed = true;
         windowHandle()->removeEventFilter(this);
         PlaceFrame(frameGeometry().size(), titleBarHeight);
-        return;
     }
-    // The window manager may tell the frame's size after the window is shown and moved, and
-    // Qt raises no event for that: it is looked for a few times more.
-    if (looksLeft > 0 && !FLookingForFrame) {
-        FLookingForFrame = true;
-        QTimer::singleShot(kFrameLookInterval, this, [this, looksLeft] {
-            FLookingForFrame = false;
-            LookForFrame(looksLeft - 1);
-        });
-    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::SetFixedClientSize(int width, int height)

@@ -84,18 +84,13 @@ protected:
 
 private:
     void PlaceFrame(QSize frameSize, int titleBarHeight);
-    // Places the frame once more as soon as the window manager's frame is known, looking again
-    // `looksLeft` times at most.
-    void LookForFrame(int looksLeft);
 
     QPoint FramePosition() const;
     void SetFramePosition(QPoint position);
 
     std::optional<QPoint> FGivenPosition; // set through Top/Left; applied at the first show
     bool FPlaced = false;
-    QPoint FFrameCorner;           // where the first show puts the frame
-    bool FFramed = false;          // placed by the window manager's frame
-    bool FLookingForFrame = false; // a look is due
+    QPoint FFrameCorner; // where the first show puts the frame
     QWidget *FClient;
     QEventLoop *FModalLoop = nullptr;
     QAccessible::Role FAccessibleRole = QAccessible::Window;
