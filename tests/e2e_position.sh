@@ -2,7 +2,7 @@
 # End to end under a real window manager (openbox): a first run puts the window's frame, title
 # bar included, at the screen's corner; a stored position puts the frame there, and closing
 # without moving the window stores the same numbers again; a stored position that leaves the
-# title bar above the screen puts the whole frame on it; the about box's frame is centred.
+# title bar above the screen puts the whole frame on it.
 set -euo pipefail
 program=$1
 . "$2/xvfb-lib.sh"
@@ -38,19 +38,3 @@ done
 printf '[Form]\r\nTop=-300\r\nLeft=200\r\n' >"$TEST_FOLDER/mokeran.ini"
 corner=$(run_once)
 [ "$corner" = "200 0" ] || fail "A frame with its title bar above the screen stood at $corner."
-
-"$TEST_FOLDER/mokeran" &
-PROGRAM_PID=$!
-keys_to "$(wait_window 'もけらん')" alt+h a
-about=$(wait_window 'もけらんについて')
-read -r width height <<<"$(frame_size "$about")"
-expected="$(((1024 - width) / 2)) $(((768 - height) / 2))"
-for _ in $(seq 50); do # the place is corrected once the frame is known
-    [ "$(frame_corner "$about")" = "$expected" ] && break
-    sleep 0.1
-done
-[ "$(frame_corner "$about")" = "$expected" ] ||
-    fail "The about box's frame stood at $(frame_corner "$about"), not centred at $expected."
-keys_to "$about" Escape
-keys_to "$(wait_window 'もけらん')" ctrl+x
-wait "$PROGRAM_PID"

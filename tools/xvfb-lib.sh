@@ -76,14 +76,6 @@ frame_corner() {
         "$(($(window_field "$1" 'Absolute upper-left Y') - top))"
 }
 
-# Prints "width height" of the outer frame of window $1.
-frame_size() {
-    local left right top bottom
-    read -r left right top bottom <<<"$(frame_extents "$1")"
-    echo "$(($(window_field "$1" Width) + left + right))" \
-        "$(($(window_field "$1" Height) + top + bottom))"
-}
-
 # Prints the id of the visible window titled exactly $1, waiting up to 20 s for it; gives up
 # at once when the program (PROGRAM_PID, once started) has ended.
 wait_window() {
