@@ -102,6 +102,7 @@ struct FaultInjection
     int failCreate = 0;             // creating a new file fails with this errno
     int failChmod = 0;              // giving a new file its permission bits fails with this errno
     int failRemovingTemporary = 0;  // removing a temporary's hidden name fails with this errno
+    int failSyncfs = 0;             // flushing a whole file system at once fails with this errno
     std::function<void(Step)> atStep = {}; // runs at each step
 };
 FaultInjection &Faults();

@@ -2,23 +2,31 @@
 
 #include "os/file_writes.h"
 #include "os/files.h"
-#include "os/own_files.h"
 #include "os/paths.h"
 #include "os/renames.h"
 
-#include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
+#include <linux/magic.h>
+#include <map>
+#include <set>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace files {
 namespace {
 
+// Each waiting copy holds two files open; a flush of this much data takes long enough.
+constexpr size_t kMostWaiting = 64;
+constexpr off_t kMostWaitingBytes = 32 << 20;
+
 enum class Attempt
 {
     Moved,
     Failed,
-    Changed // the source changed on the way; everything is as it was before the attempt
+    Changed, // the source changed on the way; everything is as it was before the attempt
+    Waiting  // the copy is written, unflushed and unnamed
 };
 
 // Takes back the copy `placed` made at `to`; a notice tells when it has to stay. errno kept.
@@ -33,8 +41,8 @@ void TakeBack(const std::string &to, const struct stat &placed)
 
 // Once the copy `placed` stands at `to`: removes the source `from` if it is still in the state
 // `start` in which its copy began, else takes the copy back.
-Attempt RemoveSource(const std::string &from, const struct stat &start, const std::string &to,
-                     const struct stat &placed)
+Attempt RemoveCopiedSource(const std::string &from, const struct stat &start, const std::string &to,
+                           const struct stat &placed)
 {
     switch (RemoveIfSame(from, start)) {
     case Standing::Removed:
@@ -52,33 +60,6 @@ Attempt RemoveSource(const std::string &from, const struct stat &start, const st
     return changed ? Attempt::Changed : Attempt::Failed;
 }
 
-Attempt MoveRegularFile(const std::string &from, const std::string &to)
-{
-    const int source = OpenRegularFile(from);
-    if (source < 0)
-        return Attempt::Failed;
-    const auto closeSource = qScopeGuard([&] { ::close(source); });
-    if (LockExclusive(source) == Lock::InUse) // another copy of this program moves it
-        return Attempt::Failed;
-    struct stat start = {}, now = {}, placed = {};
-    if (::fstat(source, &start) != 0)
-        return Attempt::Failed;
-    TempFile copy(paths::FolderOf(to));
-    if (!copy.IsOpen() || !copy.CopyFrom(source, start) || ::fstat(source, &now) != 0 ||
-        ::fstat(copy.Fd(), &placed) != 0)
-        return Attempt::Failed;
-    if (!Unchanged(start, now))
-        return Attempt::Changed;
-    if (!copy.Place(to, Placement::NoReplace))
-        return Attempt::Failed;
-    Reached(Step::Placed);
-    if (::fstat(source, &now) != 0 || !Unchanged(start, now)) {
-        TakeBack(to, placed);
-        return Attempt::Changed;
-    }
-    return RemoveSource(from, start, to, placed);
-}
-
 Attempt MoveLink(const std::string &from, const struct stat &start, const std::string &to)
 {
     std::string text(size_t(start.st_size) + 1, '\0');
@@ -91,32 +72,252 @@ Attempt MoveLink(const std::string &from, const struct stat &start, const std::s
         return Attempt::Failed;
     SyncFolder(paths::FolderOf(to));
     Reached(Step::Placed);
-    return RemoveSource(from, start, to, placed);
+    return RemoveCopiedSource(from, start, to, placed);
+}
+
+// One flush for all the file system holding `fd`; FUSE passes it to a daemon that may ignore
+// it (ntfs-3g did), so there each file is flushed.
+bool SyncFileSystem(int fd)
+{
+    struct statfs system = {};
+    if (::fstatfs(fd, &system) != 0 || system.f_type == FUSE_SUPER_MAGIC)
+        return false;
+    if (Faults().failSyncfs != 0)
+        return Fail(Faults().failSyncfs);
+    return ::syncfs(fd) == 0;
 }
 
 } // namespace
 
-bool MoveNoReplace(const std::string &from, const std::string &to)
+struct MoveBatch::Move
 {
-    if (Faults().forceCopy)
-        return MoveByCopy(from, to);
-    return RenameNoReplace(from, to) || (errno == EXDEV && MoveByCopy(from, to));
+    enum class State
+    {
+        Copied, // the copy waits for its flush
+        Placed, // the copy stands under its name, the folder not yet flushed
+        Done
+    };
+
+    Move(std::string origin, std::string destination)
+        : from(std::move(origin))
+        , to(std::move(destination))
+    {
+    }
+    ~Move() { Drop(); }
+
+    // Closes the source and drops the copy; errno kept.
+    void Drop()
+    {
+        const int error = errno;
+        copy.reset();
+        if (source >= 0)
+            ::close(source);
+        source = -1;
+        errno = error;
+    }
+
+    void Conclude(Attempt attempt)
+    {
+        outcome.moved = attempt == Attempt::Moved;
+        outcome.error = outcome.moved ? 0 : errno;
+        Drop();
+        state = State::Done;
+        for (Notice &notice : TakeNotices())
+            outcome.notices.push_back(std::move(notice));
+    }
+
+    // Copies the regular file into a new file beside the destination, unflushed.
+    Attempt Copy()
+    {
+        source = OpenRegularFile(from);
+        if (source < 0)
+            return Attempt::Failed;
+        if (LockExclusive(source) == Lock::InUse) // another copy of this program moves it
+            return Attempt::Failed;
+        if (::fstat(source, &start) != 0)
+            return Attempt::Failed;
+        copy = std::make_unique<TempFile>(paths::FolderOf(to));
+        if (!copy->IsOpen() || !copy->CopyFrom(source, start, Flush::Later) ||
+            ::fstat(copy->Fd(), &copied) != 0)
+            return Attempt::Failed;
+        if (!SourceUnchanged())
+            return Attempt::Changed;
+        state = State::Copied;
+        return Attempt::Waiting;
+    }
+
+    bool SourceUnchanged() const
+    {
+        struct stat now = {};
+        return ::fstat(source, &now) == 0 && Unchanged(start, now);
+    }
+
+    const std::string from;
+    const std::string to;
+    State state = State::Done;
+    int attempts = 0;
+    Outcome outcome;
+    int source = -1; // open and locked while the copy waits
+    struct stat start = {};
+    struct stat copied = {};
+    std::unique_ptr<TempFile> copy;
+};
+
+MoveBatch::MoveBatch() = default;
+MoveBatch::~MoveBatch() = default;
+
+void MoveBatch::Add(const std::string &from, const std::string &to)
+{
+    Move &move = *FMoves.emplace_back(std::make_unique<Move>(from, to));
+    if (!Faults().forceCopy) {
+        if (RenameNoReplace(from, to))
+            return move.Conclude(Attempt::Moved);
+        if (errno != EXDEV)
+            return move.Conclude(Attempt::Failed);
+    }
+    Start(move);
 }
 
-bool MoveByCopy(const std::string &from, const std::string &to)
+// Another attempt at a copying move, unless it has had its attempts (EBUSY).
+void MoveBatch::Start(Move &move)
 {
-    for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+    while (move.attempts < kCopyAttempts) {
+        ++move.attempts;
         struct stat source = {}, existing = {};
-        if (::lstat(from.c_str(), &source) != 0)
-            return false; // the source first: a missing one is what is reported
-        if (::lstat(to.c_str(), &existing) == 0)
-            return Fail(EEXIST); // spare the copy; placing it never replaces either
+        if (::lstat(move.from.c_str(), &source) != 0)
+            return move.Conclude(Attempt::Failed); // the source first: a missing one is reported
+        if (::lstat(move.to.c_str(), &existing) == 0) {
+            Fail(EEXIST); // spare the copy; placing it never replaces either
+            return move.Conclude(Attempt::Failed);
+        }
         const Attempt result =
-            S_ISLNK(source.st_mode) ? MoveLink(from, source, to) : MoveRegularFile(from, to);
+            S_ISLNK(source.st_mode) ? MoveLink(move.from, source, move.to) : move.Copy();
+        if (result == Attempt::Waiting)
+            return;
         if (result != Attempt::Changed)
-            return result == Attempt::Moved;
+            return move.Conclude(result);
+        move.Drop();
     }
-    return Fail(EBUSY);
+    Fail(EBUSY);
+    move.Conclude(Attempt::Failed);
+}
+
+void MoveBatch::Retry(Move &move)
+{
+    move.Drop();
+    move.state = Move::State::Done;
+    Start(move);
+}
+
+bool MoveBatch::Full() const
+{
+    size_t waiting = 0;
+    off_t bytes = 0;
+    for (const auto &move : FMoves) {
+        if (move->state == Move::State::Copied) {
+            ++waiting;
+            bytes += move->start.st_size;
+        }
+    }
+    return waiting >= kMostWaiting || bytes >= kMostWaitingBytes;
+}
+
+bool MoveBatch::AnyFailed() const
+{
+    return std::any_of(FMoves.begin(), FMoves.end(), [](const auto &move) {
+        return move->state == Move::State::Done && !move->outcome.moved;
+    });
+}
+
+std::vector<MoveBatch::Outcome> MoveBatch::Finish()
+{
+    const auto waiting = [this] {
+        return std::any_of(FMoves.begin(), FMoves.end(),
+                           [](const auto &move) { return move->state == Move::State::Copied; });
+    };
+    while (waiting())
+        FinishWaiting(); // again for the copies made anew of sources that changed meanwhile
+    std::vector<Outcome> outcomes;
+    outcomes.reserve(FMoves.size());
+    for (const auto &move : FMoves)
+        outcomes.push_back(std::move(move->outcome));
+    FMoves.clear();
+    return outcomes;
+}
+
+void MoveBatch::FinishWaiting()
+{
+    std::vector<Move *> copied;
+    for (const auto &move : FMoves) {
+        if (move->state == Move::State::Copied)
+            copied.push_back(move.get());
+    }
+    FlushCopies(copied);
+    std::set<std::string> folders;
+    for (Move *move : copied) {
+        Place(*move);
+        if (move->state == Move::State::Placed)
+            folders.insert(paths::FolderOf(move->to));
+    }
+    for (const std::string &folder : folders)
+        SyncFolder(folder);
+    for (Move *move : copied) {
+        if (move->state == Move::State::Placed)
+            RemoveSource(*move);
+    }
+}
+
+// Makes the copies durable before any of them is named.
+void MoveBatch::FlushCopies(const std::vector<Move *> &moves)
+{
+    std::map<dev_t, std::vector<Move *>> byFileSystem;
+    for (Move *move : moves)
+        byFileSystem[move->copied.st_dev].push_back(move);
+    for (const auto &[device, together] : byFileSystem) {
+        const bool flushed = together.size() > 1 && SyncFileSystem(together.front()->copy->Fd());
+        for (Move *move : together) {
+            if (!flushed && ::fsync(move->copy->Fd()) != 0)
+                move->Conclude(Attempt::Failed);
+            else
+                Reached(Step::Written);
+        }
+    }
+}
+
+void MoveBatch::Place(Move &move)
+{
+    if (move.state != Move::State::Copied)
+        return;
+    if (!move.SourceUnchanged())
+        return Retry(move);
+    if (!move.copy->Place(move.to, Placement::NoReplace, Flush::Later))
+        return move.Conclude(Attempt::Failed);
+    move.state = Move::State::Placed;
+}
+
+void MoveBatch::RemoveSource(Move &move)
+{
+    Reached(Step::Placed);
+    Attempt result = Attempt::Changed;
+    if (!move.SourceUnchanged())
+        TakeBack(move.to, move.copied);
+    else
+        result = RemoveCopiedSource(move.from, move.start, move.to, move.copied);
+    if (result == Attempt::Changed)
+        return Retry(move);
+    move.Conclude(result);
+}
+
+bool MoveNoReplace(const std::string &from, const std::string &to)
+{
+    MoveBatch batch;
+    batch.Add(from, to);
+    MoveBatch::Outcome outcome = std::move(batch.Finish().front());
+    for (Notice &notice : outcome.notices)
+        Notify(std::move(notice));
+    if (!outcome.moved)
+        errno = outcome.error;
+    return outcome.moved;
 }
 
 } // namespace files

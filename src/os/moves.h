@@ -1,22 +1,65 @@
-// Moving a file between folders, on POSIX, without ever replacing a file or losing one. Each
-// fails with false and errno set; the seams of files.h apply.
+// Moving files between folders, on POSIX, without ever replacing a file or losing one; the
+// seams of files.h apply.
 #pragma once
 
+#include "os/own_files.h"
+
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace files {
 
-// Moves `from` to `to` only when nothing is at `to`, even against a race: within one file
-// system a no-replace rename, across file systems MoveByCopy.
+// Moves `from` to `to` only when nothing is at `to`, even against a race: a MoveBatch of one.
+// Fails with false and errno set; its notices are given as usual.
 bool MoveNoReplace(const std::string &from, const std::string &to);
 
-// Moves `from` to `to` across file systems. A regular file is copied (the source locked while
-// it is), the copy placed without replacing, and the source removed only while it is still the
-// file copied, unchanged: a source that changed on the way is kept, the copy taken back, and
-// the whole made again, a few times at most (then EBUSY). A symbolic link is moved as itself:
-// the same link made at `to`, the source link removed only while it is that link; the file it
-// points to is never touched. On any failure the source is whole, under its name or, when a
-// new file took that name meanwhile, under a kept name that a notice gives.
-bool MoveByCopy(const std::string &from, const std::string &to);
+// Moves made many at a time. Within one file system each is a no-replace rename, done when it
+// is added. Across file systems a regular file is copied (the source locked while it is) and
+// the copy waits: Finish makes the waiting copies durable with one flush of each file system
+// (or one per file where that cannot be trusted), names them without replacing, flushes their
+// folders, and only then removes each source while it is still the file copied, unchanged. A
+// source that changed on the way is kept, its copy taken back, and the whole made again, a few
+// times at most (then EBUSY). A symbolic link is moved as itself when it is added: the same
+// link made at `to`, the source link removed only while it is that link; the file it points to
+// is never touched. On any failure the source is whole, under its name or, when a new file took
+// that name meanwhile, under a kept name that a notice gives; nothing partial is left.
+class MoveBatch
+{
+public:
+    struct Outcome
+    {
+        bool moved = false;
+        int error = 0;               // why it failed
+        std::vector<Notice> notices; // given while it was made
+    };
+
+    MoveBatch();
+    // Drops the copies still waiting: their sources stay where they are.
+    ~MoveBatch();
+    MoveBatch(const MoveBatch &) = delete;
+    MoveBatch &operator=(const MoveBatch &) = delete;
+
+    void Add(const std::string &from, const std::string &to);
+    // Whether the waiting copies should be finished before another is added: so many hold
+    // their files open, or so much data waits, that waiting longer gains nothing.
+    bool Full() const;
+    // Whether a move added since the last Finish has failed already.
+    bool AnyFailed() const;
+    // Completes the moves added since the last Finish: their outcomes, in the order added.
+    std::vector<Outcome> Finish();
+
+private:
+    struct Move;
+
+    void Start(Move &move);
+    void FinishWaiting();
+    void FlushCopies(const std::vector<Move *> &moves);
+    void Place(Move &move);
+    void RemoveSource(Move &move);
+    void Retry(Move &move);
+
+    std::vector<std::unique_ptr<Move>> FMoves;
+};
 
 } // namespace files

@@ -106,7 +106,7 @@ bool TempFile::Write(const char *data, size_t size)
     return true;
 }
 
-bool TempFile::CopyFrom(int sourceFd, const struct stat &source)
+bool TempFile::CopyFrom(int sourceFd, const struct stat &source, Flush flush)
 {
     char buffer[1 << 16];
     for (;;) {
@@ -119,10 +119,10 @@ bool TempFile::CopyFrom(int sourceFd, const struct stat &source)
             break;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    return ::futimens(FFd, times) == 0 && Finish(&source);
+    return ::futimens(FFd, times) == 0 && Finish(&source, flush);
 }
 
-bool TempFile::Finish(const struct stat *like)
+bool TempFile::Finish(const struct stat *like, Flush flush)
 {
     const mode_t mode = like ? (like->st_mode & 07777) : NewFileMode();
     if (like && ::geteuid() == 0)
@@ -132,13 +132,15 @@ bool TempFile::Finish(const struct stat *like)
         modeError = errno;
     if (modeError != 0 && !KeepsNoModes(modeError))
         return Fail(modeError);
+    if (flush == Flush::Later)
+        return true;
     if (::fsync(FFd) != 0)
         return false;
     Reached(Step::Written);
     return true;
 }
 
-bool TempFile::Place(const std::string &target, Placement placement)
+bool TempFile::Place(const std::string &target, Placement placement, Flush folder)
 {
     const bool replace = placement == Placement::Replace;
     bool placed = false;
@@ -151,7 +153,8 @@ bool TempFile::Place(const std::string &target, Placement placement)
     if (!placed)
         return false;
     FNamed = false;
-    SyncFolder(paths::FolderOf(target));
+    if (folder == Flush::Now)
+        SyncFolder(paths::FolderOf(target));
     return true;
 }
 

@@ -17,6 +17,14 @@ enum class Placement
     Replace    // the file takes the place of one at the target in one step
 };
 
+// When what a step wrote is flushed to the disk: at once, or later by the caller, once for many
+// files (a file's data before it is named, a folder's entries before a source is removed).
+enum class Flush
+{
+    Now,
+    Later
+};
+
 class TempFile
 {
 public:
@@ -32,13 +40,13 @@ public:
     bool Write(const char *data, size_t size);
     // Writes what the open file `sourceFd` holds, then gives the file `source`'s times and
     // mode (see Finish).
-    bool CopyFrom(int sourceFd, const struct stat &source);
+    bool CopyFrom(int sourceFd, const struct stat &source, Flush flush = Flush::Now);
     // Gives the file the permission bits of `like` (or those of a new file), and the owner when
     // root rewrites another user's file, and flushes it. A file system that keeps no
     // permission bits is no failure.
-    bool Finish(const struct stat *like);
-    // Gives the finished file the name `target`.
-    bool Place(const std::string &target, Placement placement);
+    bool Finish(const struct stat *like, Flush flush = Flush::Now);
+    // Gives the finished file the name `target`, flushing the entry of its folder.
+    bool Place(const std::string &target, Placement placement, Flush folder = Flush::Now);
 
 private:
     void Create(const std::string &folder);
