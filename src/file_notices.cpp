@@ -1,15 +1,14 @@
 #include "file_notices.h"
 
-#include "os/own_files.h"
 #include "os/paths.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "win/winuser.h"
 
-QStringList TakeFileNotices()
+QStringList NoticeLines(const std::vector<files::Notice> &notices)
 {
     QStringList lines;
-    for (const files::Notice &notice : files::TakeNotices()) {
+    for (const files::Notice &notice : notices) {
         const QString path = paths::DisplayText(notice.path);
         if (notice.kind == files::Notice::Kind::Kept)
             lines << QStringLiteral("「%1」には新しいファイルがあるため、元のファイルを「%2」として"
@@ -20,6 +19,11 @@ QStringList TakeFileNotices()
                          .arg(path, QString::fromStdString(SysErrorMessage(notice.error)));
     }
     return lines;
+}
+
+QStringList TakeFileNotices()
+{
+    return NoticeLines(files::TakeNotices());
 }
 
 void ShowWarning(const QStringList &lines)

@@ -3,7 +3,13 @@
 // that shows such lines.
 #pragma once
 
+#include "os/own_files.h"
+
 #include <QStringList>
+#include <vector>
+
+// A line for each notice.
+QStringList NoticeLines(const std::vector<files::Notice> &notices);
 
 // The notices given since the last call, a line each.
 QStringList TakeFileNotices();

@@ -4,13 +4,13 @@
 #include "main.h"
 #include "os/cp932.h"
 #include "os/files.h"
+#include "os/moves.h"
 #include "os/paths.h"
 #include "replay.h"
 #include "transfer_progress.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
-#include "win/fileapi.h"
 
 #include <QScopeGuard>
 #include <cerrno>
@@ -67,6 +67,65 @@ QString FolderFaultText(const TFolderFault &fault)
         .arg(folder, reason);
 }
 
+// What a transfer tells as its moves complete, in the order of the replays: a warning for each
+// that failed, one for a folder at fault (which stops the transfer), and at the end the
+// notices of those that were moved.
+class TTransferReport
+{
+public:
+    TTransferReport(const TFileListBox &source, const TFileListBox &destination,
+                    const QString &failureWords)
+        : FSource(source.Directory())
+        , FDestination(destination.Directory())
+        , FFailureWords(failureWords)
+        , FNotices(TakeFileNotices())
+    {
+    }
+
+    void Tell(const std::vector<std::string_view> &names,
+              const std::vector<files::MoveBatch::Outcome> &outcomes)
+    {
+        for (size_t i = 0; i < outcomes.size(); ++i)
+            Tell(names[i], outcomes[i]);
+    }
+
+    // A folder at fault stopped the transfer: the rest stay where they are.
+    bool Stopped() const { return FStopped; }
+    bool AnyMoved() const { return FAnyMoved; }
+
+    void ShowNotices() const
+    {
+        if (!FNotices.isEmpty())
+            ShowWarning(FNotices);
+    }
+
+private:
+    void Tell(std::string_view name, const files::MoveBatch::Outcome &outcome)
+    {
+        const QStringList notices = NoticeLines(outcome.notices);
+        if (outcome.moved) {
+            FAnyMoved = true;
+            FNotices += notices;
+        } else if (FStopped) {
+            FNotices += notices; // said once, not once per replay
+        } else if (const auto fault = FolderFault(outcome.error, FSource, FDestination)) {
+            ShowWarning(QStringList{FolderFaultText(*fault)} + notices);
+            FStopped = true;
+        } else {
+            ShowWarning(QStringList{paths::DisplayText(name) + FFailureWords +
+                                    QString::fromStdString(SysErrorMessage(outcome.error))} +
+                        notices);
+        }
+    }
+
+    const std::string FSource;
+    const std::string FDestination;
+    const QString FFailureWords;
+    QStringList FNotices;
+    bool FStopped = false;
+    bool FAnyMoved = false;
+};
+
 } // namespace
 
 void TForm1::FileListBox1Click(TObject *)
@@ -121,7 +180,7 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
         return;
     ClearCrashLeftovers(source.Directory());
     ClearCrashLeftovers(destination.Directory());
-    QStringList notices = TakeFileNotices();
+    TTransferReport report(source, destination, failureWords);
     // The lists are re-read only after the loop, so the rows stay valid: changes of the folders
     // that a warning box lets in wait until then.
     for (TFileListBox *list : {FileListBox1, FileListBox2})
@@ -132,33 +191,28 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
     });
     const std::vector<int> rows = source.SelectedRows();
     TTransferProgress progress(this, command, int(rows.size()));
+    files::MoveBatch batch;
+    std::vector<std::string_view> batched; // the names of the moves in the batch
+    const auto finishBatch = [&] {
+        report.Tell(batched, batch.Finish());
+        batched.clear();
+    };
     for (const int row : rows) {
         const std::string_view name = source.Items()[size_t(row)];
         // Stopped between two replays: each is moved whole or not at all.
-        if (!progress.Next(paths::DisplayText(name)))
+        if (report.Stopped() || !progress.Next(paths::DisplayText(name)))
             break;
-        const std::string from = paths::Join(source.Directory(), name);
-        const std::string to = paths::Join(destination.Directory(), name);
-        const bool done = MoveFileA(from.c_str(), to.c_str());
-        const int error = errno;
-        const QStringList fileNotices = TakeFileNotices();
-        if (done) {
-            if (moved)
-                *moved = true;
-            notices += fileNotices;
-        } else if (const auto fault =
-                       FolderFault(error, source.Directory(), destination.Directory())) {
-            // Said once, not once per replay: the rest stay where they are.
-            ShowWarning(QStringList{FolderFaultText(*fault)} + fileNotices);
-            break;
-        } else {
-            ShowWarning(QStringList{paths::DisplayText(name) + failureWords +
-                                    QString::fromStdString(SysErrorMessage(error))} +
-                        fileNotices);
-        }
+        batch.Add(paths::Join(source.Directory(), name),
+                  paths::Join(destination.Directory(), name));
+        batched.push_back(name);
+        // A failure is told before any later replay is moved.
+        if (batch.Full() || batch.AnyFailed())
+            finishBatch();
     }
-    if (!notices.isEmpty())
-        ShowWarning(notices);
+    finishBatch();
+    if (moved && report.AnyMoved())
+        *moved = true;
+    report.ShowNotices();
     RefreshLists();
 }
 

@@ -4,6 +4,7 @@
 #include "Seams.h"
 #include "TempDir.h"
 #include "os/files.h"
+#include "os/moves.h"
 #include "os/own_files.h"
 #include "os/sweep.h"
 #include "win/fileapi.h"
@@ -52,6 +53,16 @@ void Move(const Folders &folders)
     MoveFileA(folders.source.File("a.sr2").c_str(), folders.target.File("a.sr2").c_str());
 }
 
+const char *const kBatch[] = {"a.sr2", "b.sr2", "c.sr2"};
+
+void MoveThree(const Folders &folders)
+{
+    files::MoveBatch batch;
+    for (const char *name : kBatch)
+        batch.Add(folders.source.File(name), folders.target.File(name));
+    batch.Finish();
+}
+
 void Backup(const Folders &folders)
 {
     CopyFileA(folders.target.File("SR2_SAVE.DAT").c_str(),
@@ -69,6 +80,12 @@ void PrepareReplay(const Folders &folders)
     folders.source.Write("a.sr2", kReplay);
 }
 
+void PrepareReplays(const Folders &folders)
+{
+    for (const char *name : kBatch)
+        folders.source.Write(name, kReplay);
+}
+
 void PrepareSave(const Folders &folders)
 {
     folders.target.Write("SR2_SAVE.DAT", kNewSave);
@@ -81,6 +98,8 @@ void PrepareSettings(const Folders &folders)
 }
 
 const std::map<std::string, std::set<std::string>> kMoved = {{"a.sr2", {kReplay}}};
+const std::map<std::string, std::set<std::string>> kBatchMoved = {
+    {"a.sr2", {kReplay}}, {"b.sr2", {kReplay}}, {"c.sr2", {kReplay}}};
 const std::map<std::string, std::set<std::string>> kBackedUp = {
     {"SR2_SAVE.DAT", {kNewSave}}, {"SR2_SAVE.DAT.BAK.MOKRN", {kOldBackup, kNewSave}}};
 const std::map<std::string, std::set<std::string>> kWritten = {
@@ -94,6 +113,12 @@ const Operation kOperations[] = {
      Move,
      kMoved,
      {"a.sr2"}},
+    {"batch_of_moves_across_file_systems",
+     {.forceCopy = true},
+     PrepareReplays,
+     MoveThree,
+     kBatchMoved,
+     {"a.sr2", "b.sr2", "c.sr2"}},
     {"move_onto_a_file_system_without_no_replace_renames",
      {.forceCopy = true, .noUnnamedFiles = true, .noRenameNoReplace = true},
      PrepareReplay,

@@ -71,7 +71,12 @@ TEST_F(Transfer, CurrentItemWithoutSelectionMovesNothingButRereads)
     EXPECT_FALSE(form->FImported);
 }
 
-TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
+class AcrossFileSystemsOrNot : public Transfer, public testing::WithParamInterface<bool>
+{
+};
+
+// Across file systems the moves are made in batches: the clash is still told in its place.
+TEST_P(AcrossFileSystemsOrNot, NameClashInTheMiddleWarnsOnceAndTheRestMove)
 {
     for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
         tmp.Write(name, std::string("new ") + name);
@@ -79,8 +84,14 @@ TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
     StartOnFolders();
     SelectAll(form->FileListBox2);
     form->SetImportEnabled(true);
+    std::vector<std::string> movedAtTheWarning;
+    onBox = [&](const RecordedBox &) { movedAtTheWarning = sr2.Names(); };
 
-    form->btnImport->click();
+    {
+        const ScopedValue faults(files::Faults(), {.forceCopy = GetParam()});
+        form->btnImport->click();
+    }
+    EXPECT_THAT(movedAtTheWarning, ElementsAre("a.sr2", "b.sr2"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], Warning(QStringLiteral(
                             "b.sr2をインポートできません！同じ名前のファイルがあります。")));
@@ -94,6 +105,8 @@ TEST_F(Transfer, NameClashInTheMiddleWarnsOnceAndTheRestMove)
     ExpectTransferCommands(false, false);
     EXPECT_TRUE(form->FImported);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, AcrossFileSystemsOrNot, testing::Bool());
 
 // A warning box lets the event loop run: a replay that arrives meanwhile must not shift the rows
 // that the transfer still has to move.
@@ -117,7 +130,7 @@ TEST_F(Transfer, AReplayArrivingDuringAWarningMovesNothingElse)
     EXPECT_THAT(tmp.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
 }
 
-// キャンセル pressed while the second of five replays is being moved: that one ends whole, the
+// キャンセル pressed while the second of five replays is being copied: that one ends whole, the
 // other three stay, and the rest is as if only the two had been selected.
 TEST_F(Transfer, StoppedAfterTheReplayBeingMovedMovesExactlyThoseBefore)
 {
@@ -126,11 +139,11 @@ TEST_F(Transfer, StoppedAfterTheReplayBeingMovedMovesExactlyThoseBefore)
     StartOnFolders();
     SelectAll(form->FileListBox2);
     form->SetImportEnabled(true);
-    int placed = 0;
+    int copies = 0;
     files::FaultInjection faults{.forceCopy = true};
     faults.atStep = [&](files::Step step) {
         auto *progress = form->findChild<QProgressDialog *>();
-        if (step == files::Step::Placed && ++placed == 2 && progress) {
+        if (step == files::Step::Created && ++copies == 2 && progress) {
             EXPECT_EQ(progress->windowTitle(), QStringLiteral("インポート"));
             EXPECT_EQ(progress->labelText(), QStringLiteral("2 / 5\nb.sr2"));
             progress->cancel();

@@ -317,4 +317,96 @@ TEST_F(CopyingMove, SymbolicLinkMovesAsItself)
     EXPECT_TRUE(fs::is_symlink(from));
 }
 
+// Three replays moved across file systems in one batch, with the order of the steps watched.
+class CopyingBatch : public testing::Test
+{
+protected:
+    CopyingBatch()
+    {
+        for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+            source.Write(name, std::string("run ") + name);
+    }
+    ~CopyingBatch() override { files::TakeNotices(); }
+
+    std::vector<files::MoveBatch::Outcome> MoveAll(files::FaultInjection faults = {})
+    {
+        faults.forceCopy = true;
+        faults.atStep = [&](files::Step step) { steps.push_back(step); };
+        const Faults guard(files::Faults(), faults);
+        files::MoveBatch batch;
+        for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+            batch.Add(source.File(name), target.File(name));
+        return batch.Finish();
+    }
+
+    TempDir source;
+    TempDir target;
+    std::vector<files::Step> steps;
+};
+
+// Every copy is flushed before the first is named, and every copy is named (its folder
+// flushed) before the first source is removed; a failing flush of the whole file system falls
+// back to a flush of each copy.
+TEST_F(CopyingBatch, NamesNoCopyBeforeAllAreFlushedAndRemovesNoSourceBeforeAllAreNamed)
+{
+    for (const int syncfsError : {0, EIO}) {
+        steps.clear();
+        const auto outcomes = MoveAll({.failSyncfs = syncfsError});
+        ASSERT_EQ(outcomes.size(), 3u);
+        for (const auto &outcome : outcomes)
+            EXPECT_TRUE(outcome.moved) << syncfsError;
+        using enum files::Step;
+        EXPECT_THAT(steps, ElementsAre(Created, Created, Created, Written, Written, Written,
+                                       Placed, SetAside, Placed, SetAside, Placed, SetAside));
+        EXPECT_THAT(source.Names(), IsEmpty());
+        EXPECT_THAT(target.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+        EXPECT_EQ(target.Read("b.sr2"), "run b.sr2");
+        for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+            fs::rename(target.File(name), source.File(name));
+    }
+}
+
+// A failure among the moves of a batch is told in its place and takes nothing from the others;
+// a source rewritten while its copy waited is copied again and moved in its new state.
+TEST_F(CopyingBatch, TellsEachOutcomeInOrderAndMovesWhatChangedWhileWaitingInItsNewState)
+{
+    target.Write("b.sr2", "another run");
+    files::MoveBatch batch;
+    const Faults guard(files::Faults(), {.forceCopy = true});
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"}) {
+        batch.Add(source.File(name), target.File(name));
+        EXPECT_EQ(batch.AnyFailed(), name != std::string("a.sr2")) << name;
+    }
+    source.Write("c.sr2", "newer run c");
+    const auto outcomes = batch.Finish();
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_TRUE(outcomes[0].moved);
+    EXPECT_FALSE(outcomes[1].moved);
+    EXPECT_EQ(outcomes[1].error, EEXIST);
+    EXPECT_TRUE(outcomes[2].moved);
+    EXPECT_EQ(target.Read("c.sr2"), "newer run c");
+    EXPECT_EQ(target.Read("b.sr2"), "another run");
+    EXPECT_THAT(source.Names(), ElementsAre("b.sr2"));
+    EXPECT_FALSE(batch.AnyFailed()); // a new batch
+}
+
+// A batch given up before it is finished leaves every source where it was, nothing of its
+// copies behind, and no source locked.
+TEST_F(CopyingBatch, GivenUpLeavesTheSourcesAndNoCopy)
+{
+    for (const bool named : {false, true}) {
+        {
+            const Faults guard(files::Faults(), {.forceCopy = true, .noUnnamedFiles = named});
+            files::MoveBatch batch;
+            for (const char *name : {"a.sr2", "b.sr2"})
+                batch.Add(source.File(name), target.File(name));
+        }
+        EXPECT_THAT(source.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+        EXPECT_THAT(target.Names(), IsEmpty()) << named;
+    }
+    const int fd = ::open(source.File("a.sr2").c_str(), O_RDONLY);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
 } // namespace
