@@ -5,6 +5,9 @@
 // - BM_ImportCopied: Import of 300 replays of 64 KiB made to copy, as between two file systems,
 //   against a careful copy of each (written beside its destination, flushed, renamed into
 //   place, the source removed), in turns;
+// - BM_ImportAcrossFileSystems: Import of 1,000 different replays of 64 KiB from a folder in
+//   memory (/dev/shm) into one on the disk, against what `mv` does with them (each copied, its
+//   time kept, the source removed) followed by one syncfs of the destination, in turns;
 // - BM_ClickOnAnotherReplay: a click that moves between two replays with different headers
 //   (the selection change, the header read and the panel fill).
 //
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -172,6 +176,80 @@ std::string Replay(const char *driver, int timeMs, char car)
     return replay;
 }
 
+// What `mv` does with a file across file systems, without a flush: copied with its times, the
+// source removed.
+void MoveUnflushed(const std::string &from, const std::string &to)
+{
+    std::vector<char> buffer(1 << 16);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    for (ssize_t n; (n = ::read(in, buffer.data(), buffer.size())) > 0;)
+        benchmark::DoNotOptimize(::write(out, buffer.data(), size_t(n)));
+    struct stat source = {};
+    ::fstat(in, &source);
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    ::futimens(out, times);
+    ::close(out);
+    ::close(in);
+    ::unlink(from.c_str());
+}
+
+void SyncFileSystemOf(const std::string &folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::syncfs(fd);
+    ::close(fd);
+}
+
+void BM_ImportAcrossFileSystems(benchmark::State &state)
+{
+    const fs::path memory = "/dev/shm";
+    if (!fs::is_directory(memory)) {
+        state.SkipWithError("no /dev/shm");
+        return;
+    }
+    const std::string holding = (memory / "mokeran-across-bench").string();
+    fs::remove_all(holding);
+    fs::create_directories(holding);
+    std::vector<std::string> names;
+    for (int i = 0; i < 1000; ++i)
+        names.push_back("run " + std::to_string(i) + ".sr2");
+    // Each round starts from new replays in memory and a destination with nothing to flush.
+    const auto prepare = [&](const std::string &destination) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            fs::remove(destination + "/" + names[i]);
+            std::ofstream(holding + "/" + names[i], std::ios::binary)
+                << Replay("MOKE", int(i), char(i % 30)) << std::string(65536 - 348, char(i));
+        }
+        SyncFileSystemOf(destination);
+    };
+    {
+        Fixture fixture(holding);
+        TFileListBox &right = *fixture.Form().FileListBox2;
+        PairedRounds rounds;
+        for (auto _ : state) {
+            rounds.Round(
+                state, [&] { prepare(fixture.Sr2()); },
+                [&] {
+                    for (const std::string &name : names)
+                        MoveUnflushed(holding + "/" + name, fixture.Sr2() + "/" + name);
+                    SyncFileSystemOf(fixture.Sr2());
+                },
+                [&] {
+                    prepare(fixture.Sr2());
+                    right.Update();
+                    right.SetItemIndex(0);
+                    for (int row = 0; row < int(names.size()); ++row)
+                        right.SetSelected(row, true);
+                },
+                [&] { fixture.Form().btnImportClick(nullptr); });
+        }
+        rounds.Report(state);
+        state.counters["moved"] = double(fixture.Form().FileListBox1->Items().size());
+    }
+    fs::remove_all(holding);
+}
+
 void BM_ClickOnAnotherReplay(benchmark::State &state)
 {
     const fs::path folder = fs::temp_directory_path() / "mokeran-click-bench";
@@ -192,6 +270,10 @@ void BM_ClickOnAnotherReplay(benchmark::State &state)
 
 BENCHMARK(BM_ImportOfPickedReplays)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportCopied)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportAcrossFileSystems)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickOnAnotherReplay)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -191,7 +191,7 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
     });
     const std::vector<int> rows = source.SelectedRows();
     TTransferProgress progress(this, command, int(rows.size()));
-    files::MoveBatch batch;
+    files::MoveBatch batch([&](const auto &work) { progress.RunBeside(work); });
     std::vector<std::string_view> batched; // the names of the moves in the batch
     const auto finishBatch = [&] {
         report.Tell(batched, batch.Finish());

@@ -6,6 +6,9 @@
 
 #include <QProgressDialog>
 #include <chrono>
+#include <functional>
+
+class QLabel;
 
 class TTransferProgress
 {
@@ -19,8 +22,14 @@ public:
 
     // Before each replay: its name shown, and false once the user has stopped the transfer.
     bool Next(const QString &name);
+    // Runs `work` on a thread of its own, the window repainting meanwhile; the user's input
+    // waits until it is done.
+    void RunBeside(const std::function<void()> &work);
 
 private:
+    QString Text(int number, const QString &name) const;
+
     QProgressDialog FDialog;
+    QLabel *FLabel; // the dialog's; set directly, as the dialog's own setter lays it out anew
     int FStarted = 0;
 };

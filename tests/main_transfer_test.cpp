@@ -16,9 +16,11 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <memory>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -161,6 +163,31 @@ TEST_F(Transfer, StoppedAfterTheReplayBeingMovedMovesExactlyThoseBefore)
     EXPECT_TRUE(form->FImported);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr); // gone with the transfer
+}
+
+// The flush of the copies, which may take long on a slow disk, leaves the window's events
+// running (a repaint, the window manager's ping), so it never looks hung.
+TEST_F(Transfer, TheWindowKeepsHandlingEventsWhileTheCopiesAreFlushed)
+{
+    for (const char *name : {"a.sr2", "b.sr2"})
+        tmp.Write(name, name);
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+    bool handled = false;
+    std::optional<bool> handledBeforeFlushed;
+    files::FaultInjection faults{.forceCopy = true};
+    faults.atStep = [&](files::Step step) {
+        if (step == files::Step::Created && !handled)
+            QTimer::singleShot(0, form, [&] { handled = true; });
+        if (step == files::Step::Written && !handledBeforeFlushed)
+            handledBeforeFlushed = handled;
+    };
+    {
+        const ScopedValue seam(files::Faults(), faults);
+        form->btnImportClick(nullptr);
+    }
+    EXPECT_EQ(handledBeforeFlushed, true);
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2", "b.sr2"));
 }
 
 TEST_F(Transfer, ImportInWhichEveryMoveFailsLeavesTheFlagAndAsksNothingAtClose)

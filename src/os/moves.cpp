@@ -10,6 +10,7 @@
 #include <linux/magic.h>
 #include <map>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -17,9 +18,32 @@
 namespace files {
 namespace {
 
-// Each waiting copy holds two files open; a flush of this much data takes long enough.
-constexpr size_t kMostWaiting = 64;
-constexpr off_t kMostWaitingBytes = 32 << 20;
+// The data that may wait for one flush: more gains little, and fills the memory.
+constexpr off_t kMostWaitingBytes = off_t(256) << 20;
+// The data copied after which a flush is begun beside the copying.
+constexpr off_t kFlushAheadBytes = off_t(8) << 20;
+// The files a batch leaves to the rest of the program.
+constexpr rlim_t kFilesLeft = 256;
+
+// How many copies may wait, each holding two files open: the limit of open files is raised as
+// far as the system lets it first (nothing of ours waits with select()).
+size_t MostWaiting()
+{
+    static const size_t most = [] {
+        struct rlimit limit = {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return size_t(64);
+        if (limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1 << 16);
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+        }
+        const rlim_t free =
+            limit.rlim_cur > 2 * kFilesLeft ? limit.rlim_cur - kFilesLeft : kFilesLeft;
+        return std::clamp<size_t>(size_t(free / 2), 16, 4096);
+    }();
+    return most;
+}
 
 enum class Attempt
 {
@@ -163,8 +187,18 @@ struct MoveBatch::Move
     std::unique_ptr<TempFile> copy;
 };
 
-MoveBatch::MoveBatch() = default;
-MoveBatch::~MoveBatch() = default;
+MoveBatch::MoveBatch(LongWork runLong)
+    : FRunLong(std::move(runLong))
+{
+    if (!FRunLong)
+        FRunLong = [](const std::function<void()> &work) { work(); };
+}
+
+MoveBatch::~MoveBatch()
+{
+    if (FFlushAhead.valid())
+        FFlushAhead.wait();
+}
 
 void MoveBatch::Add(const std::string &from, const std::string &to)
 {
@@ -193,13 +227,32 @@ void MoveBatch::Start(Move &move)
         const Attempt result =
             S_ISLNK(source.st_mode) ? MoveLink(move.from, source, move.to) : move.Copy();
         if (result == Attempt::Waiting)
-            return;
+            return FlushAhead(move);
         if (result != Attempt::Changed)
             return move.Conclude(result);
         move.Drop();
     }
     Fail(EBUSY);
     move.Conclude(Attempt::Failed);
+}
+
+// Begins a flush of what has been copied so far, on a thread of its own, when enough has been
+// and none is under way. Only a speed-up: the copies are still flushed before they are named.
+void MoveBatch::FlushAhead(const Move &move)
+{
+    FCopiedSince += move.start.st_size;
+    if (FCopiedSince < kFlushAheadBytes ||
+        (FFlushAhead.valid() &&
+         FFlushAhead.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
+        return;
+    const int fd = ::dup(move.copy->Fd());
+    if (fd < 0)
+        return;
+    FCopiedSince = 0;
+    FFlushAhead = std::async(std::launch::async, [fd] {
+        ::syncfs(fd);
+        ::close(fd);
+    });
 }
 
 void MoveBatch::Retry(Move &move)
@@ -219,7 +272,7 @@ bool MoveBatch::Full() const
             bytes += move->start.st_size;
         }
     }
-    return waiting >= kMostWaiting || bytes >= kMostWaitingBytes;
+    return waiting >= MostWaiting() || bytes >= kMostWaitingBytes;
 }
 
 bool MoveBatch::AnyFailed() const
@@ -253,14 +306,17 @@ void MoveBatch::FinishWaiting()
             copied.push_back(move.get());
     }
     FlushCopies(copied);
+    FCopiedSince = 0;
     std::set<std::string> folders;
     for (Move *move : copied) {
         Place(*move);
         if (move->state == Move::State::Placed)
             folders.insert(paths::FolderOf(move->to));
     }
-    for (const std::string &folder : folders)
-        SyncFolder(folder);
+    FRunLong([&] {
+        for (const std::string &folder : folders)
+            SyncFolder(folder);
+    });
     for (Move *move : copied) {
         if (move->state == Move::State::Placed)
             RemoveSource(*move);
@@ -270,16 +326,28 @@ void MoveBatch::FinishWaiting()
 // Makes the copies durable before any of them is named.
 void MoveBatch::FlushCopies(const std::vector<Move *> &moves)
 {
-    std::map<dev_t, std::vector<Move *>> byFileSystem;
-    for (Move *move : moves)
-        byFileSystem[move->copied.st_dev].push_back(move);
-    for (const auto &[device, together] : byFileSystem) {
-        const bool flushed = together.size() > 1 && SyncFileSystem(together.front()->copy->Fd());
-        for (Move *move : together) {
-            if (!flushed && ::fsync(move->copy->Fd()) != 0)
-                move->Conclude(Attempt::Failed);
-            else
-                Reached(Step::Written);
+    std::map<dev_t, std::vector<int>> byFileSystem; // indexes into `moves`
+    for (size_t i = 0; i < moves.size(); ++i)
+        byFileSystem[moves[i]->copied.st_dev].push_back(int(i));
+    std::vector<int> errors(moves.size());
+    FRunLong([&] {
+        if (FFlushAhead.valid())
+            FFlushAhead.wait();
+        for (const auto &[device, together] : byFileSystem) {
+            if (together.size() > 1 && SyncFileSystem(moves[size_t(together.front())]->copy->Fd()))
+                continue;
+            for (const int i : together) {
+                if (::fsync(moves[size_t(i)]->copy->Fd()) != 0)
+                    errors[size_t(i)] = errno;
+            }
+        }
+    });
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (errors[i] != 0) {
+            Fail(errors[i]);
+            moves[i]->Conclude(Attempt::Failed);
+        } else {
+            Reached(Step::Written);
         }
     }
 }

@@ -4,8 +4,11 @@
 
 #include "os/own_files.h"
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace files {
@@ -34,7 +37,11 @@ public:
         std::vector<Notice> notices; // given while it was made
     };
 
-    MoveBatch();
+    // Runs `work`, which may take long (a flush of the disk) and touches nothing but the disk:
+    // at once by default; a window runs it beside its event loop.
+    using LongWork = std::function<void(const std::function<void()> &work)>;
+
+    explicit MoveBatch(LongWork runLong = {});
     // Drops the copies still waiting: their sources stay where they are.
     ~MoveBatch();
     MoveBatch(const MoveBatch &) = delete;
@@ -53,13 +60,19 @@ private:
     struct Move;
 
     void Start(Move &move);
+    void FlushAhead(const Move &move);
     void FinishWaiting();
     void FlushCopies(const std::vector<Move *> &moves);
     void Place(Move &move);
     void RemoveSource(Move &move);
     void Retry(Move &move);
 
+    LongWork FRunLong;
     std::vector<std::unique_ptr<Move>> FMoves;
+    // A flush of the copies' file system begun while more are written, so that the one that
+    // names them has less left to do; and the bytes copied since it began.
+    std::future<void> FFlushAhead;
+    off_t FCopiedSince = 0;
 };
 
 } // namespace files
