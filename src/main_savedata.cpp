@@ -3,6 +3,7 @@
 #include "main.h"
 #include "os/files.h"
 #include "os/paths.h"
+#include "transfer_progress.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/SysUtils.h"
 #include "win/fileapi.h"
@@ -66,21 +67,28 @@ struct TCopyOutcome
     bool copied[std::size(kSaveFiles)] = {};
     QString copiedEntries;
     QStringList failures;
+    bool stopped = false; // by the user, before every file was copied
 
     bool AnyCopied() const { return !copiedEntries.isEmpty(); }
 };
 
-// Copies each file in order, game file to backup or back, replacing the target. A file that
-// is not there is no failure: the game makes them as it goes.
+// Copies each file in order, game file to backup or back, replacing the target, until the
+// user stops it between two files. A file that is not there is no failure: the game makes
+// them as it goes.
 TCopyOutcome CopySaveFiles(const std::string &folder, const TFolderNames &names, bool toBackup,
-                           const QString &failedWords)
+                           const QString &failedWords, QWidget *window, const QString &command)
 {
+    TTransferProgress progress(window, command, int(names.size()));
     TCopyOutcome outcome;
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string game = paths::Join(folder, names[i].game);
         const std::string backup = paths::Join(folder, names[i].backup);
         const std::string &from = toBackup ? game : backup;
         const std::string &to = toBackup ? backup : game;
+        if (!progress.Next(paths::DisplayText(paths::NameOf(from)))) {
+            outcome.stopped = true;
+            break;
+        }
         outcome.copied[i] = CopyFileA(from.c_str(), to.c_str(), FALSE);
         const QString entry = QString::fromLatin1(kSaveFiles[i].entry);
         if (outcome.copied[i])
@@ -95,14 +103,16 @@ TCopyOutcome CopySaveFiles(const std::string &folder, const TFolderNames &names,
 
 // Shows what was copied with `doneWords`. A warning instead when a file that is there could
 // not be copied (it names each, and why) or when nothing was there to copy. True when every
-// file that was there has been copied.
+// file that was there has been copied: not when the user stopped the copies.
 bool ReportCopies(const TCopyOutcome &outcome, const QString &doneWords, const QString &nothingText)
 {
     if (outcome.failures.isEmpty() && outcome.AnyCopied()) {
         Application->MessageBox(outcome.copiedEntries + doneWords, QStringLiteral("情報"),
                                 MB_OK | MB_ICONINFORMATION);
-        return true;
+        return !outcome.stopped;
     }
+    if (outcome.stopped && outcome.failures.isEmpty())
+        return false; // nothing copied, as the user asked
     QStringList lines = outcome.failures;
     if (outcome.AnyCopied())
         lines.prepend(outcome.copiedEntries + doneWords);
@@ -127,7 +137,8 @@ void TForm1::btnBackupClick(TObject *)
     ClearCrashLeftovers(folder);
     ReportFileNotices();
     const TCopyOutcome outcome =
-        CopySaveFiles(folder, names, true, QStringLiteral("をバックアップできませんでした。"));
+        CopySaveFiles(folder, names, true, QStringLiteral("をバックアップできませんでした。"), this,
+                      QStringLiteral("バックアップ"));
     if (ReportCopies(
             outcome, QStringLiteral("をバックアップしました。"),
             QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。")))
@@ -148,11 +159,13 @@ void TForm1::btnRestoreClick(TObject *)
     ClearCrashLeftovers(folder);
     ReportFileNotices();
     const TCopyOutcome outcome =
-        CopySaveFiles(folder, names, false, QStringLiteral("をリストアできませんでした。"));
+        CopySaveFiles(folder, names, false, QStringLiteral("をリストアできませんでした。"), this,
+                      QStringLiteral("リストア"));
     if (ReportCopies(outcome, QStringLiteral("をリストアしました。"),
                      QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。")))
         FBackedUp = true;
-    if (!outcome.AnyCopied() ||
+    // A restore the user stopped keeps every backup without asking.
+    if (!outcome.AnyCopied() || outcome.stopped ||
         !Confirm(QStringLiteral("古いバックアップを削除しますか？"), MB_ICONQUESTION))
         return;
     // Only backups whose copy back succeeded; the others may be the only copies left.

@@ -5,6 +5,7 @@
 #include "vcl/FileCtrl.h"
 #include "win/winuser.h"
 
+#include <QProgressDialog>
 #include <QStringList>
 #include <filesystem>
 #include <map>
@@ -339,6 +340,53 @@ TEST_F(SaveData, DiskThatFillsDuringOneCopyIsAWarningAndNoBackup)
                                   {"SR2_SAVE.DAT.BAK.MOKRN", "old"},
                                   {"SG_RALLY2CAR.BAK.MOKRN", "car"}}));
     EXPECT_FALSE(form->FBackedUp); // so the exit reminder still asks
+}
+
+// キャンセル pressed while the second file is copied: that one ends whole, the third is left
+// as it was, the copies made are told, and a stopped backup or restore is no backup (the exit
+// reminder still asks) and deletes no backup.
+TEST_F(SaveData, StoppedDuringTheSecondFileCopiesExactlyTheFirstTwo)
+{
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        boxes.clear();
+        StartOn(kOldGameNewBackups);
+        form->FImported = true;
+        answers = restore ? std::deque<int>{IDYES} : std::deque<int>{IDYES, IDYES};
+        int copies = 0;
+        files::FaultInjection faults;
+        faults.atStep = [&](files::Step step) {
+            auto *progress = form->findChild<QProgressDialog *>();
+            if (step == files::Step::Created && ++copies == 2 && progress) {
+                EXPECT_EQ(progress->windowTitle(),
+                          restore ? QStringLiteral("リストア") : QStringLiteral("バックアップ"));
+                progress->cancel();
+            }
+        };
+        {
+            const ScopedValue seam(files::Faults(), faults);
+            if (restore)
+                form->btnRestoreClick(nullptr);
+            else
+                form->btnBackupClick(nullptr);
+        }
+        const Files game = {
+            {"SR2.CFG", "cfg"}, {"SR2_SAVE.DAT", "save"}, {"SG_RALLY2CAR", "old car"}};
+        const Files backups = {{"SR2.CFG.BAK.MOKRN", "old cfg"},
+                               {"SR2_SAVE.DAT.BAK.MOKRN", "old save"},
+                               {"SG_RALLY2CAR.BAK.MOKRN", "car"}};
+        Files expected = restore ? game : backups;
+        for (const auto &[name, content] : kOldGameNewBackups)
+            expected.emplace(name, content);
+        EXPECT_EQ(FolderNow(), expected);
+        ASSERT_EQ(boxes.size(), restore ? 2u : 3u); // the questions, then what was copied
+        EXPECT_EQ(boxes.back(), restore ? Restored("[ SR2.CFG ][ SR2_SAVE.DAT ]")
+                                        : BackedUp("[ SR2.CFG ][ SR2_SAVE.DAT ]"));
+        EXPECT_FALSE(form->FBackedUp);
+        EXPECT_EQ(form->findChild<QProgressDialog *>(), nullptr);
+        for (const auto &[name, content] : kOldGameNewBackups)
+            sr2.Write(name, content);
+    }
 }
 
 TEST_F(SaveData, FolderDeletedByAnotherProgramFailsEveryCopyWithoutACrash)
