@@ -29,7 +29,9 @@ namespace {
 // A list as the main window shows one, on `folder`.
 void ShowOn(TFileListBox &list, const std::string &folder)
 {
-    ShowOn(list, folder);
+    list.resize(209, 217);
+    list.show();
+    list.SetDirectory(folder);
 }
 
 void BM_Listing(benchmark::State &state)

@@ -122,22 +122,68 @@ TEST_F(FollowFolder, ABurstOfNamesCostsAFewReadings)
     EXPECT_LE(readings.count(), 3);
 }
 
-// Renamed away, the folder is gone from under the list (its watch stays on it): each change
-// there is a reading that fails, reported the first time only.
-TEST_F(FollowFolder, AFolderThatGoesIsReportedOnceAndTheListKept)
+struct FolderGoing
 {
-    QSignalSpy followed(&list, &TFileListBox::FolderFollowed);
-    const std::string moved = folder.Path() + "-moved";
-    fs::rename(folder.Path(), moved);
-    const auto restore = qScopeGuard([&] { fs::rename(moved, folder.Path()); });
-    for (const char *late : {"late1.sr2", "late2.sr2"}) {
-        const qsizetype before = followed.count();
-        TempDir::WriteFile(moved + "/" + late, "x");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return followed.count() > before; }, kPatienceMs));
-    }
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(folder.Path())));
-    EXPECT_EQ(list.Items().size(), 40u);
+    const char *name;
+    std::function<void(const std::string &folder, const std::string &elsewhere)> go;
+    std::function<void(const std::string &folder, const std::string &elsewhere)> comeBack;
+};
+
+void PrintTo(const FolderGoing &going, std::ostream *os)
+{
+    *os << going.name;
 }
+
+class FolderGoesAndComesBack : public FollowFolder, public testing::WithParamInterface<FolderGoing>
+{
+};
+
+// The folder gone from under the list is reported once, the list kept as it was; back under its
+// name, it is followed again without F5, and its going is reported again.
+TEST_P(FolderGoesAndComesBack, ReportedOnceAndFollowedAgainOnceBack)
+{
+    for (int round = 1; round <= 2; ++round) {
+        const std::string elsewhere = folder.Path() + "-elsewhere" + std::to_string(round);
+        const auto cleanUp = qScopeGuard([&] { fs::remove_all(elsewhere); });
+        const std::vector<std::string> before = Names();
+        GetParam().go(folder.Path(), elsewhere);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == size_t(round); }, kPatienceMs));
+        EXPECT_TRUE(boxes.back().text.contains(QString::fromStdString(folder.Path())));
+        EXPECT_EQ(Names(), before);
+
+        GetParam().comeBack(folder.Path(), elsewhere);
+        const std::string late = "late" + std::to_string(round) + ".sr2";
+        folder.Write(late, "x");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Shows(late); }, kPatienceMs));
+        EXPECT_EQ(boxes.size(), size_t(round));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FolderGoesAndComesBack,
+    testing::Values(FolderGoing{"renamed_away_and_back",
+                                [](const std::string &folder, const std::string &elsewhere) {
+                                    fs::rename(folder, elsewhere);
+                                },
+                                [](const std::string &folder, const std::string &elsewhere) {
+                                    fs::rename(elsewhere, folder);
+                                }},
+                    FolderGoing{"removed_and_made_again",
+                                [](const std::string &folder, const std::string &elsewhere) {
+                                    fs::rename(folder,
+                                               elsewhere); // what was in it kept for the end
+                                },
+                                [](const std::string &folder, const std::string &) {
+                                    fs::create_directory(folder);
+                                }},
+                    FolderGoing{"a_folder_above_removed_and_made_again",
+                                [](const std::string &folder, const std::string &elsewhere) {
+                                    fs::create_directories(elsewhere);
+                                    fs::rename(folder, elsewhere + "/moved");
+                                },
+                                [](const std::string &folder, const std::string &) {
+                                    fs::create_directory(folder);
+                                }}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "os/folder_watch.h"
 
+#include "os/paths.h"
+
 #include <QSocketNotifier>
+#include <cerrno>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -8,6 +11,10 @@ namespace {
 
 constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// A folder above the one that went: a folder made or moved in there may be it, or on its way.
+constexpr uint32_t kWaitEvents =
+    IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
 } // namespace
 
@@ -32,19 +39,56 @@ bool TFolderWatch::Watch(const std::string &folder)
         FNotifier = std::make_unique<QSocketNotifier>(FInotify, QSocketNotifier::Read);
         connect(FNotifier.get(), &QSocketNotifier::activated, this, &TFolderWatch::ReadEvents);
     }
+    FFolder = folder;
+    return WatchAgain() || FWaitWatch >= 0;
+}
+
+void TFolderWatch::Unwatch()
+{
+    for (int *watch : {&FWatch, &FWaitWatch}) {
+        if (*watch >= 0)
+            ::inotify_rm_watch(FInotify, *watch);
+        *watch = -1;
+    }
+}
+
+bool TFolderWatch::WatchAgain()
+{
+    Unwatch();
+    FWatch = ::inotify_add_watch(FInotify, FFolder.c_str(), kNameEvents);
     if (FWatch >= 0)
-        ::inotify_rm_watch(FInotify, FWatch);
-    FWatch = ::inotify_add_watch(FInotify, folder.c_str(), kNameEvents);
-    return FWatch >= 0;
+        return true;
+    for (std::string above = FFolder; errno == ENOENT || errno == ENOTDIR;) {
+        std::string up = paths::FolderOf(above);
+        if (up == above)
+            break;
+        above = std::move(up);
+        FWaitWatch = ::inotify_add_watch(FInotify, above.c_str(), kWaitEvents);
+        if (FWaitWatch >= 0)
+            break;
+    }
+    return false;
 }
 
 void TFolderWatch::ReadEvents()
 {
-    // Whatever the events say, the folder is read whole: they are only drained here.
     alignas(inotify_event) char buffer[16 * 1024];
-    bool any = false;
-    while (::read(FInotify, buffer, sizeof buffer) > 0)
-        any = true;
-    if (any)
+    bool changed = false, gone = false, lookAgain = false;
+    for (ssize_t length; (length = ::read(FInotify, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->wd == FWatch) {
+                changed = true;
+                gone |= (event->mask & kGone) != 0;
+            } else if (event->wd == FWaitWatch) {
+                lookAgain = true;
+            }
+        }
+    }
+    // The folder itself is read whole after a change: the names are not looked at here.
+    if (gone || lookAgain)
+        changed |= WatchAgain() && lookAgain;
+    if (changed)
         Q_EMIT Changed();
 }
