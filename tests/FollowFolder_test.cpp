@@ -175,15 +175,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 [](const std::string &folder, const std::string &) {
                                     fs::create_directory(folder);
-                                }},
-                    FolderGoing{"a_folder_above_removed_and_made_again",
-                                [](const std::string &folder, const std::string &elsewhere) {
-                                    fs::create_directories(elsewhere);
-                                    fs::rename(folder, elsewhere + "/moved");
-                                },
-                                [](const std::string &folder, const std::string &) {
-                                    fs::create_directory(folder);
                                 }}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A folder above the list's removed with it (a stick taken out, a prefix deleted) and made
+// again level by level: the list is followed again once its own folder is back.
+TEST_F(FollowFolder, AFolderAboveThatGoesIsWaitedForLevelByLevel)
+{
+    const fs::path deep = fs::path(folder.Path()) / "prefix" / "drive_c" / "sr2";
+    fs::create_directories(deep);
+    TempDir::WriteFile((deep / "a.sr2").string(), "x");
+    list.SetDirectory(deep.string());
+    fs::remove_all(deep.parent_path().parent_path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() == 1; }, kPatienceMs));
+
+    fs::create_directories(deep);
+    TempDir::WriteFile((deep / "b.sr2").string(), "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shows("b.sr2"); }, kPatienceMs));
+    EXPECT_THAT(Names(), ElementsAre("b.sr2"));
+}
 
 } // namespace

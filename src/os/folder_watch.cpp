@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,18 +55,26 @@ void TFolderWatch::Unwatch()
 
 bool TFolderWatch::WatchAgain()
 {
-    Unwatch();
-    FWatch = ::inotify_add_watch(FInotify, FFolder.c_str(), kNameEvents);
-    if (FWatch >= 0)
-        return true;
-    for (std::string above = FFolder; errno == ENOENT || errno == ENOTDIR;) {
-        std::string up = paths::FolderOf(above);
-        if (up == above)
-            break;
-        above = std::move(up);
-        FWaitWatch = ::inotify_add_watch(FInotify, above.c_str(), kWaitEvents);
-        if (FWaitWatch >= 0)
-            break;
+    // A folder on the way made between a failed look and the watch above it is told by no
+    // event: it is looked for again, once per level at most.
+    for (size_t level = 0; level <= FFolder.size(); ++level) {
+        Unwatch();
+        FWatch = ::inotify_add_watch(FInotify, FFolder.c_str(), kNameEvents);
+        if (FWatch >= 0)
+            return true;
+        std::string below = FFolder;
+        while (errno == ENOENT || errno == ENOTDIR) {
+            std::string above = paths::FolderOf(below);
+            if (above == below)
+                break;
+            FWaitWatch = ::inotify_add_watch(FInotify, above.c_str(), kWaitEvents);
+            if (FWaitWatch >= 0)
+                break;
+            below = std::move(above);
+        }
+        struct stat madeMeanwhile = {};
+        if (FWaitWatch < 0 || ::stat(below.c_str(), &madeMeanwhile) != 0)
+            return false;
     }
     return false;
 }
