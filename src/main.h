@@ -12,12 +12,14 @@
 //
 // The implementation is split by job: main.cpp (start-up, closing, settings), main_layout.cpp
 // (controls, menu, bindings), main_replays.cpp (panels, Import, Export, Refresh),
-// main_savedata.cpp (Backup, Restore) and main_folders.cpp (the folder commands).
+// main_savedata.cpp (Backup, Restore), main_folders.cpp (the folder commands) and
+// main_table.cpp (the replay table's window).
 #pragma once
 
 #include "settings_location.h"
 #include "vcl/Forms.h"
 
+#include <QPointer>
 #include <array>
 #include <string>
 
@@ -29,6 +31,7 @@ class QMenuBar;
 class TBitBtn;
 class TFolderDialog;
 class TFileListBox;
+class TReplayTable;
 class TSpeedButton;
 enum class TReplaySide;
 
@@ -76,6 +79,8 @@ public:
     QMenu *mFile;
     QAction *mFileImport, *mFileExport, *mFileBackup, *mFileRestore, *mFileRefresh;
     QAction *mFileSr2Folder, *mFileTmpFolder, *mFileExit;
+    QMenu *mView;
+    QAction *mViewReplayTable;
     QMenu *mHelp;
     QAction *mFileAbout;
 
@@ -91,6 +96,7 @@ public:
     void btnRestoreClick(TObject *Sender);
     void mFileSr2FolderClick(TObject *Sender);
     void mFileTmpFolderClick(TObject *Sender);
+    void mViewReplayTableClick(TObject *Sender);
     void mFileAboutClick(TObject *Sender);
     void mFileExitClick(TObject *Sender);
 
@@ -108,7 +114,8 @@ protected:
     // A stored folder could not be entered at start-up and no other was chosen for its list.
     bool FSr2DirUnreachable = false;
     bool FTmpDirUnreachable = false;
-    TSettingsLocation FSettings; // where the settings file is, fixed at start-up
+    TSettingsLocation FSettings;         // where the settings file is, fixed at start-up
+    QPointer<TReplayTable> FReplayTable; // while its window is open
 
 private:
     void CreateLists();
@@ -138,6 +145,9 @@ private:
     void Transfer(const TFileListBox &source, const TFileListBox &destination,
                   const QString &command, const QString &failureWords, bool *moved);
     void RefreshLists();
+    // Shows `name` of the list of `side` as a click on it does: made current, selected alone,
+    // scrolled to, its header shown, its transfer command switched on.
+    void ShowReplayOfTable(TReplaySide side, const std::string &name);
     // Lets the user choose the folder of `list` and shows it in `label`.
     // `unreachable` is the list's flag of a stored folder that could not be entered.
     void ChooseFolder(const char *title, TFileListBox *list, QLabel *label, bool &unreachable);

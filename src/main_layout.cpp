@@ -164,6 +164,10 @@ void TForm1::CreateMenu()
     mFileExit = NewMenuItem(mFile, QStringLiteral("もけらん終了(&X)"), Qt::CTRL | Qt::Key_X);
     mFileExit->setShortcuts({Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Q});
 
+    mView = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
+    mViewReplayTable =
+        NewMenuItem(mView, QStringLiteral("リプレイ一覧(&L)..."), Qt::CTRL | Qt::Key_L);
+
     mHelp = MainMenu1->addMenu(QStringLiteral("ヘルプ(&H)"));
     mFileAbout = mHelp->addAction(QStringLiteral("もけらんについて(&A)..."));
 }
@@ -190,6 +194,7 @@ void TForm1::BindEvents()
     BindHandler(mFileRestore, &QAction::triggered, this, &TForm1::btnRestoreClick);
     BindHandler(mFileSr2Folder, &QAction::triggered, this, &TForm1::mFileSr2FolderClick);
     BindHandler(mFileTmpFolder, &QAction::triggered, this, &TForm1::mFileTmpFolderClick);
+    BindHandler(mViewReplayTable, &QAction::triggered, this, &TForm1::mViewReplayTableClick);
     BindHandler(mFileAbout, &QAction::triggered, this, &TForm1::mFileAboutClick);
     BindHandler(mFileExit, &QAction::triggered, this, &TForm1::mFileExitClick);
 }

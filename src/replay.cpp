@@ -16,7 +16,7 @@ constexpr size_t kYearIndexOffset = 48;
 constexpr size_t kCourseNameOffset = 332;
 constexpr size_t kDriverNameWidth = 7;
 constexpr size_t kCourseNameWidth = 16;
-constexpr size_t kHeaderSize = kCourseNameOffset + kCourseNameWidth;
+static_assert(kReplayHeaderSize == kCourseNameOffset + kCourseNameWidth);
 
 // Where the last field that a header of `gameMode` needs ends.
 size_t NeededLength(std::uint8_t gameMode)
@@ -65,7 +65,7 @@ std::optional<ReplayHeader> ParseReplayHeader(std::string_view bytes)
 
 ReplayHeader ReadReplayHeader(const std::string &path)
 {
-    const std::optional<std::string> bytes = files::ReadRegularFile(path, kHeaderSize);
+    const std::optional<std::string> bytes = files::ReadRegularFile(path, kReplayHeaderSize);
     if (!bytes && errno == EINVAL)
         throw EInOutError(EINVAL, path, "通常のファイルではありません。");
     if (!bytes)

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// The most bytes of a replay file that its header fields reach.
+inline constexpr std::size_t kReplayHeaderSize = 348;
 
 struct ReplayHeader
 {

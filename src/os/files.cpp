@@ -3,6 +3,7 @@
 #include "os/own_files.h"
 #include "os/paths.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -186,6 +187,35 @@ std::optional<std::string> ReadRegularFile(const std::string &path, size_t limit
     }
     ::close(fd);
     return content;
+}
+
+std::optional<FileHead> ReadFileHead(const std::string &path, size_t limit)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    const auto closeFile = qScopeGuard([&] {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    });
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0)
+        return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    FileHead head{std::string(limit, '\0'), st.st_size,
+                  std::int64_t(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+    ssize_t n = -1;
+    do
+        n = ::pread(fd, head.bytes.data(), limit, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return std::nullopt;
+    head.bytes.resize(size_t(n));
+    return head;
 }
 
 bool IsReadOnly(const std::string &path)

@@ -29,6 +29,17 @@ int OpenRegularFile(const std::string &path);
 // Sets errno on failure.
 std::optional<std::string> ReadRegularFile(const std::string &path, size_t limit = SIZE_MAX);
 
+// The start of a regular file and what its status says of it, read with one open, one read,
+// one status and one close.
+struct FileHead
+{
+    std::string bytes;           // the first bytes, `limit` at most
+    std::int64_t size = 0;       // of the whole file
+    std::int64_t modifiedMs = 0; // since the epoch
+};
+// Nothing, errno set, as ReadRegularFile.
+std::optional<FileHead> ReadFileHead(const std::string &path, size_t limit);
+
 // The read-only rule, as Windows has it for a file: no permission bit allows writing (root
 // too keeps off such a file).
 constexpr bool IsReadOnlyMode(unsigned mode)

@@ -289,6 +289,7 @@ void TFileListBox::SetItems(files::NameList items)
     FModel->beginResetModel();
     FItems = std::move(items);
     FModel->endResetModel();
+    Q_EMIT ItemsRead();
 }
 
 int TFileListBox::ItemIndex() const

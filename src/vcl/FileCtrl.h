@@ -99,6 +99,8 @@ Q_SIGNALS:
     // A burst of changes of the folder ended: the list read it, found it gone, or (held) left
     // the change for later.
     void FolderFollowed();
+    // The list has been given new items (its folder read, another folder, or none).
+    void ItemsRead();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

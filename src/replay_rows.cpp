@@ -1,0 +1,246 @@
+#include "replay_rows.h"
+
+#include "os/cp932.h"
+#include "os/files.h"
+#include "os/paths.h"
+
+#include <QDateTime>
+#include <chrono>
+#include <stop_token>
+#include <thread>
+#include <unordered_set>
+
+namespace {
+
+// Read rows reach the table in chunks: often enough to be seen arriving, seldom enough that
+// the table is not busy taking them in.
+constexpr size_t kChunkRows = 512;
+constexpr std::chrono::milliseconds kChunkTime{50};
+
+QString Folded(const TReplayRow &row)
+{
+    QString text = paths::DisplayText(row.name);
+    if (row.header) {
+        for (const int column : {TReplayRows::Driver, TReplayRows::Course, TReplayRows::Car})
+            text += QLatin1Char('\n') + TReplayRows::Text(row, column);
+    }
+    return text.toCaseFolded();
+}
+
+} // namespace
+
+struct TReplayRows::TReadResult
+{
+    int offset; // the row's, among its side's rows
+    std::optional<files::FileHead> head;
+};
+
+struct TReplayRows::TReading
+{
+    std::jthread thread; // stopped and joined when the reading goes
+};
+
+TReplayRows::TReplayRows(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+TReplayRows::~TReplayRows() = default;
+
+int TReplayRows::First(TReplaySide side) const
+{
+    return side == TReplaySide::Sr2Folder ? 0 : FCounts[0];
+}
+
+void TReplayRows::SetFolder(TReplaySide side, const std::string &folder,
+                            const files::NameList &names)
+{
+    FReadings[Index(side)].reset(); // its results would fall on rows that moved
+    const int first = First(side);
+    if (folder != FFolders[Index(side)]) {
+        FFolders[Index(side)] = folder;
+        if (Count(side) > 0)
+            RemoveRows(first, first + Count(side) - 1);
+    }
+    // Runs of rows whose names went, from the end so that the rows before keep their places.
+    const std::unordered_set<std::string_view> fresh(names.begin(), names.end());
+    for (int row = first + Count(side) - 1; row >= first;) {
+        const int last = row;
+        while (row >= first && !fresh.count(FRows[size_t(row)].name))
+            --row;
+        if (row < last)
+            RemoveRows(row + 1, last);
+        else
+            --row;
+    }
+    std::unordered_set<std::string_view> kept;
+    for (int row = first; row < first + Count(side); ++row)
+        kept.insert(FRows[size_t(row)].name);
+    std::vector<std::string_view> added;
+    for (const std::string_view name : names) {
+        if (!kept.count(name))
+            added.push_back(name);
+    }
+    AppendRows(side, added);
+    StartReading(side);
+}
+
+void TReplayRows::RemoveRows(int first, int last)
+{
+    beginRemoveRows({}, first, last);
+    const auto begin = FRows.begin() + first, end = FRows.begin() + last + 1;
+    for (auto row = begin; row != end; ++row) {
+        FReadCount -= row->read;
+        --FCounts[Index(row->side)];
+    }
+    FRows.erase(begin, end);
+    endRemoveRows();
+}
+
+void TReplayRows::AppendRows(TReplaySide side, const std::vector<std::string_view> &names)
+{
+    if (names.empty())
+        return;
+    const int at = First(side) + Count(side);
+    beginInsertRows({}, at, at + int(names.size()) - 1);
+    std::vector<TReplayRow> rows;
+    rows.reserve(names.size());
+    for (const std::string_view name : names) {
+        TReplayRow &row = rows.emplace_back();
+        row.side = side;
+        row.name = name;
+        row.folded = Folded(row);
+    }
+    FRows.insert(FRows.begin() + at, std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
+    FCounts[Index(side)] += int(names.size());
+    endInsertRows();
+}
+
+void TReplayRows::StartReading(TReplaySide side)
+{
+    const unsigned generation = ++FGenerations[Index(side)];
+    std::vector<std::string> paths;
+    paths.reserve(size_t(Count(side)));
+    for (int row = First(side); row < First(side) + Count(side); ++row)
+        paths.push_back(paths::Join(FolderOf(side), FRows[size_t(row)].name));
+    auto reading = std::make_unique<TReading>();
+    reading->thread = std::jthread([this, side, generation,
+                                    paths = std::move(paths)](std::stop_token stop) {
+        std::vector<TReadResult> chunk;
+        auto sent = std::chrono::steady_clock::now();
+        const auto send = [&] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, side, generation, results = std::move(chunk)]() mutable {
+                    TakeResults(side, generation, std::move(results));
+                },
+                Qt::QueuedConnection);
+            chunk = {};
+            sent = std::chrono::steady_clock::now();
+        };
+        for (size_t i = 0; i < paths.size() && !stop.stop_requested(); ++i) {
+            chunk.push_back({int(i), files::ReadFileHead(paths[i], kReplayHeaderSize)});
+            if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime)
+                send();
+        }
+        if (!chunk.empty() && !stop.stop_requested())
+            send();
+    });
+    FReadings[Index(side)] = std::move(reading);
+}
+
+void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
+                              std::vector<TReadResult> results)
+{
+    if (generation != FGenerations[Index(side)] || results.empty())
+        return; // for rows that have moved since
+    const int first = First(side);
+    for (TReadResult &result : results) {
+        TReplayRow &row = FRows[size_t(first + result.offset)];
+        FReadCount += !row.read;
+        row.read = true;
+        row.header.reset();
+        if (result.head) {
+            row.size = result.head->size;
+            row.modifiedMs = result.head->modifiedMs;
+            row.header = ParseReplayHeader(result.head->bytes);
+        }
+        row.folded = Folded(row);
+    }
+    Q_EMIT dataChanged(index(first + results.front().offset, 0),
+                       index(first + results.back().offset, ColumnCount - 1));
+    Q_EMIT ReadingProgressed();
+}
+
+int TReplayRows::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(FRows.size());
+}
+
+int TReplayRows::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString TReplayRows::Text(const TReplayRow &row, int column)
+{
+    switch (column) {
+    case Folder:
+        return row.side == TReplaySide::Sr2Folder ? QStringLiteral("SR2") : QStringLiteral("一時");
+    case Name:
+        return paths::DisplayText(row.name);
+    case Modified:
+        return row.read ? QDateTime::fromMSecsSinceEpoch(row.modifiedMs)
+                              .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                        : QString();
+    case Size:
+        return row.read ? QString::number(row.size) : QString();
+    default:
+        break;
+    }
+    if (!row.header)
+        return row.read && column == Mode ? QStringLiteral("読めません") : QString();
+    const ReplayHeader &header = *row.header;
+    switch (column) {
+    case Mode:
+        return ModeName(header.GameMode);
+    case Course:
+        return SecondLine(header);
+    case Driver:
+        return DecodeCp932(header.DriverName);
+    case Time:
+        return TimeText(header.TimeMs);
+    case Car:
+        return CarName(header.CarNumber, row.side);
+    default:
+        return {};
+    }
+}
+
+QVariant TReplayRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const TReplayRow &row = Row(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return Text(row, index.column());
+    case Qt::ToolTipRole:
+        return index.column() == Name ? Text(row, Name) : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() == Size ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant TReplayRows::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char *const kTitles[ColumnCount] = {
+        "フォルダ", "ファイル名", "日時", "サイズ", "MODE", "COURSE", "DRIVER", "TIME", "CAR"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromUtf8(kTitles[section]);
+}

@@ -1,0 +1,300 @@
+#include "AppFixture.h"
+#include "MainFormFixture.h"
+#include "ReplayFixture.h"
+#include "replay_table.h"
+#include "vcl/Buttons.h"
+#include "vcl/FileCtrl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gmock/gmock.h>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr int kPatienceMs = 10'000;
+
+// A table on a folder of its own, each file read.
+class ReplayTable : public AppFixture
+{
+protected:
+    void Show(TReplaySide side = TReplaySide::Sr2Folder)
+    {
+        TFileListBox list("*.sr2");
+        list.SetDirectory(folder.Path());
+        table.Rows()->SetFolder(side, folder.Path(), list.Items());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return table.Rows()->ReadCount() == table.Rows()->rowCount(); }, kPatienceMs));
+    }
+
+    // The names in the table's order, as shown.
+    std::vector<std::string> ShownNames() const
+    {
+        std::vector<std::string> names;
+        const TReplayOrder &order = *table.Order();
+        for (int row = 0; row < order.rowCount(); ++row)
+            names.push_back(order.index(row, TReplayRows::Name).data().toString().toStdString());
+        return names;
+    }
+
+    QString Cell(const std::string &name, int column) const
+    {
+        const TReplayRows &rows = *table.Rows();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.Row(row).name == name)
+                return rows.index(row, column).data().toString();
+        }
+        ADD_FAILURE() << name << " is not in the table";
+        return {};
+    }
+
+    TempDir folder;
+    TReplayTable table{nullptr};
+};
+
+struct CellsCase
+{
+    const char *name;
+    std::string bytes;
+    TReplaySide side;
+    std::vector<QString> cells; // MODE, COURSE, DRIVER, TIME, CAR
+};
+
+void PrintTo(const CellsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ReplayCells : public ReplayTable, public testing::WithParamInterface<CellsCase>
+{
+};
+
+// The header's cells are the panels' texts, from the same tables.
+TEST_P(ReplayCells, AreThePanelsTexts)
+{
+    folder.Write("a.sr2", GetParam().bytes);
+    Show(GetParam().side);
+    std::vector<QString> cells;
+    for (const int column : {TReplayRows::Mode, TReplayRows::Course, TReplayRows::Driver,
+                             TReplayRows::Time, TReplayRows::Car})
+        cells.push_back(Cell("a.sr2", column));
+    EXPECT_THAT(cells, ElementsAreArray(GetParam().cells));
+    EXPECT_EQ(Cell("a.sr2", TReplayRows::Size), QString::number(GetParam().bytes.size()));
+    EXPECT_EQ(Cell("a.sr2", TReplayRows::Name), QStringLiteral("a.sr2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplayCells,
+    testing::Values(
+        CellsCase{"time_attack_with_its_course",
+                  MakeReplay({.mode = 3,
+                              .driver = "MOKE",
+                              .timeMs = 83456,
+                              .car = 3,
+                              .course = "\x83\x82\x83\x50"}),
+                  TReplaySide::Sr2Folder,
+                  {"TIME ATTACK", QStringLiteral("モケ"), "MOKE", " 1'23\"456", "IMPREZA WRC"}},
+        CellsCase{"ten_years_with_the_year_text",
+                  MakeReplay({.mode = 4, .timeMs = -1500, .car = 11, .year = 9}),
+                  TReplaySide::TmpFolder,
+                  {"10 YEAR CHAMPIONSHIP", "10th Year", "DRV", " 0'-1\"-500", "205 TURBO 16"}},
+        CellsCase{"too_short_for_its_mode",
+                  MakeReplay({.mode = 2, .length = 200}),
+                  TReplaySide::Sr2Folder,
+                  {QStringLiteral("読めません"), "", "", "", ""}},
+        CellsCase{
+            "empty", "", TReplaySide::Sr2Folder, {QStringLiteral("読めません"), "", "", "", ""}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+struct SortCase
+{
+    const char *name;
+    int column;
+    Qt::SortOrder order;
+    std::vector<std::string> names;
+};
+
+void PrintTo(const SortCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SortedTable : public ReplayTable, public testing::WithParamInterface<SortCase>
+{
+};
+
+// TIME by its number, names without regard to case, equal keys in the order before (stable),
+// and an unreadable replay last whichever way.
+TEST_P(SortedTable, InTheColumnsOrder)
+{
+    folder.Write("b.sr2", MakeReplay({.timeMs = 90000}));
+    folder.Write("A.sr2", MakeReplay({.timeMs = 5000}));
+    folder.Write("c.sr2", MakeReplay({.timeMs = 90000}));
+    folder.Write("broken.sr2", "short");
+    folder.Write("d.sr2", MakeReplay({.timeMs = -20}));
+    Show();
+    table.Table()->sortByColumn(TReplayRows::Name, Qt::AscendingOrder);
+    table.Table()->sortByColumn(GetParam().column, GetParam().order);
+    EXPECT_THAT(ShownNames(), ElementsAreArray(GetParam().names));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SortedTable,
+    testing::Values(SortCase{"time_up",
+                             TReplayRows::Time,
+                             Qt::AscendingOrder,
+                             {"d.sr2", "A.sr2", "b.sr2", "c.sr2", "broken.sr2"}},
+                    SortCase{"time_down",
+                             TReplayRows::Time,
+                             Qt::DescendingOrder,
+                             {"b.sr2", "c.sr2", "A.sr2", "d.sr2", "broken.sr2"}},
+                    SortCase{"names_up",
+                             TReplayRows::Name,
+                             Qt::AscendingOrder,
+                             {"A.sr2", "b.sr2", "broken.sr2", "c.sr2", "d.sr2"}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+struct FilterCase
+{
+    const char *text;
+    std::vector<std::string> names;
+};
+
+class FilteredTable : public ReplayTable, public testing::WithParamInterface<FilterCase>
+{
+};
+
+// The text is looked for in the name, driver, course and car, without regard to case, for
+// full-width letters too; the status line counts what is kept.
+TEST_P(FilteredTable, KeepsTheRowsHoldingTheText)
+{
+    folder.Write("Monte.sr2", MakeReplay({.mode = 3,
+                                          .driver = "ANNA",
+                                          .car = 1,
+                                          .course = "\x82\x60\x82\x61"})); // full-width "ＡＢ"
+    folder.Write("rain.sr2", MakeReplay({.mode = 1, .driver = "Bob", .car = 5}));
+    folder.Write("snow.sr2", MakeReplay({.mode = 1, .driver = "anna", .car = 7}));
+    Show();
+    table.FilterField()->setText(QString::fromUtf8(GetParam().text));
+    EXPECT_THAT(ShownNames(), ElementsAreArray(GetParam().names));
+    EXPECT_TRUE(table.StatusLine()->text().startsWith(
+        QStringLiteral("%1 / 3 件").arg(GetParam().names.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FilteredTable,
+                         testing::Values(FilterCase{"", {"Monte.sr2", "rain.sr2", "snow.sr2"}},
+                                         FilterCase{"ANNA", {"Monte.sr2", "snow.sr2"}},
+                                         FilterCase{"monte", {"Monte.sr2"}},
+                                         FilterCase{"ａｂ", {"Monte.sr2"}},
+                                         FilterCase{"stratos", {"rain.sr2"}},
+                                         FilterCase{"delta", {"snow.sr2"}}, FilterCase{"zzz", {}}));
+
+// A reading anew of the folder keeps the sort, the filter and the selection of the rows that
+// are still there.
+TEST_F(ReplayTable, AReadingAnewKeepsOrderFilterAndSelection)
+{
+    for (const char *name : {"run1.sr2", "run2.sr2", "run3.sr2", "x.sr2"})
+        folder.Write(name, MakeReplay({}));
+    Show();
+    table.Table()->sortByColumn(TReplayRows::Name, Qt::DescendingOrder);
+    table.FilterField()->setText(QStringLiteral("run"));
+    table.Table()->selectRow(0);                                        // run3
+    table.Table()->selectionModel()->select(table.Order()->index(2, 0), // run1
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    std::filesystem::remove(folder.File("run2.sr2"));
+    folder.Write("run4.sr2", MakeReplay({}));
+    Show();
+    EXPECT_THAT(ShownNames(), ElementsAre("run4.sr2", "run3.sr2", "run1.sr2"));
+    QStringList selected;
+    for (const QModelIndex &row : table.Table()->selectionModel()->selectedRows(TReplayRows::Name))
+        selected << row.data().toString();
+    selected.sort();
+    EXPECT_EQ(selected, (QStringList{"run1.sr2", "run3.sr2"}));
+}
+
+TEST_F(ReplayTable, CopiesTheSelectedRowsAsTabSeparatedTextWithTheTitles)
+{
+    folder.Write("a.sr2", MakeReplay({.mode = 1, .driver = "MOKE", .timeMs = 61000, .car = 0}));
+    folder.Write("b.sr2", MakeReplay({}));
+    Show();
+    for (int column : {TReplayRows::Modified, TReplayRows::Size, TReplayRows::Course})
+        table.Table()->horizontalHeader()->hideSection(column);
+    table.Table()->selectRow(0);
+    EXPECT_EQ(table.SelectedText(),
+              QStringLiteral("フォルダ\tファイル名\tMODE\tDRIVER\tTIME\tCAR\n"
+                             "SR2\ta.sr2\tCHAMPIONSHIP\tMOKE\t 1' 1\"  0\tCOROLLA WRC\n"));
+    table.Table()->setFocus();
+    QTest::keyClick(table.Table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), table.SelectedText());
+}
+
+// Closing the window while its files are read stops the reading; nothing reaches the rows
+// once they are gone (the sanitizers' run tells a use after free).
+TEST_F(ReplayTable, ClosedWhileReadingStopsTheReading)
+{
+    for (int i = 0; i < 3000; ++i)
+        folder.Write("r" + std::to_string(i) + ".sr2", MakeReplay({}));
+    TFileListBox list("*.sr2");
+    list.SetDirectory(folder.Path());
+    auto *closing = new TReplayTable(nullptr);
+    closing->Rows()->SetFolder(TReplaySide::Sr2Folder, folder.Path(), list.Items());
+    QCoreApplication::processEvents();
+    delete closing;
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+class ReplayTableOfTheMainWindow : public MainFormFixture
+{
+};
+
+// Ctrl+L opens one window however often; Return on a row shows that replay in its list as a
+// click does: current, selected alone, its header in the panel, its command switched on.
+TEST_F(ReplayTableOfTheMainWindow, ReturnOnARowShowsItsReplayAsAClickDoes)
+{
+    tmp.Write("first.sr2", MakeReplay({}));
+    tmp.Write("second.sr2", MakeReplay({.mode = 1, .driver = "MOKE", .timeMs = 83456, .car = 3}));
+    StartOnFolders();
+    form->mViewReplayTable->trigger();
+    form->mViewReplayTable->trigger();
+    const auto windows = form->findChildren<TReplayTable *>();
+    ASSERT_EQ(windows.size(), 1);
+    TReplayTable &table = *windows.front();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return table.Rows()->ReadCount() == 2 && table.Rows()->rowCount() == 2; },
+        kPatienceMs));
+    table.Table()->sortByColumn(TReplayRows::Name, Qt::DescendingOrder); // second first
+    table.Table()->setCurrentIndex(table.Order()->index(0, 0));
+    QTest::keyClick(table.Table(), Qt::Key_Return);
+
+    EXPECT_EQ(form->FileListBox2->ItemIndex(), 1);
+    EXPECT_EQ(form->FileListBox2->SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(form->TmpValues.driver->text(), QStringLiteral("MOKE"));
+    EXPECT_EQ(form->TmpValues.time->text(), QStringLiteral(" 1'23\"456"));
+    EXPECT_TRUE(form->btnImport->isEnabled());
+    EXPECT_FALSE(form->btnExport->isEnabled());
+}
+
+// The table follows the lists: a replay moved by Import leaves the one side for the other.
+TEST_F(ReplayTableOfTheMainWindow, FollowsTheListsWhenTheyAreRead)
+{
+    tmp.Write("run.sr2", MakeReplay({}));
+    StartOnFolders();
+    form->mViewReplayTable->trigger();
+    TReplayTable &table = *form->findChild<TReplayTable *>();
+    form->FileListBox2->SetItemIndex(0);
+    form->btnImportClick(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->ReadCount() == 1; }, kPatienceMs));
+    ASSERT_EQ(table.Rows()->rowCount(), 1);
+    EXPECT_EQ(table.Rows()->Row(0).side, TReplaySide::Sr2Folder);
+}
+
+} // namespace
