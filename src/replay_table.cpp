@@ -3,7 +3,9 @@
 #include "os/paths.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,97 +14,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-// Rows without a header (unreadable, or not read yet) go last whichever way a header column is
-// sorted; -1, 0 or 1 as `a` goes before, with or after `b` in the ascending order.
-template <class T> int Compare(const T &a, const T &b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CompareNames(std::string_view a, std::string_view b)
-{
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        if (const int order = Compare(paths::FoldCase(a[i]), paths::FoldCase(b[i])))
-            return order;
-    }
-    if (const int order = Compare(a.size(), b.size()))
-        return order;
-    return a.compare(b);
-}
-
-int CompareHeaders(const TReplayRow &a, const TReplayRow &b, int column)
-{
-    const ReplayHeader &x = *a.header, &y = *b.header;
-    switch (column) {
-    case TReplayRows::Mode:
-        return Compare(x.GameMode, y.GameMode);
-    case TReplayRows::Time:
-        return Compare(x.TimeMs, y.TimeMs);
-    case TReplayRows::Driver:
-        return CompareNames(x.DriverName, y.DriverName);
-    default:
-        return TReplayRows::Text(a, column).compare(TReplayRows::Text(b, column));
-    }
-}
-
-int CompareRows(const TReplayRow &a, const TReplayRow &b, int column)
-{
-    switch (column) {
-    case TReplayRows::Folder:
-        return Compare(a.side, b.side);
-    case TReplayRows::Name:
-        return CompareNames(a.name, b.name);
-    case TReplayRows::Modified:
-        return Compare(a.modifiedMs, b.modifiedMs);
-    case TReplayRows::Size:
-        return Compare(a.size, b.size);
-    default:
-        return CompareHeaders(a, b, column);
-    }
-}
-
-} // namespace
-
-TReplayOrder::TReplayOrder(TReplayRows &rows, QObject *parent)
-    : QSortFilterProxyModel(parent)
-    , FRows(rows)
-{
-    setSourceModel(&rows);
-}
-
-void TReplayOrder::SetFilterText(const QString &text)
-{
-    FNeedle = text.toCaseFolded();
-    invalidateRowsFilter();
-}
-
-bool TReplayOrder::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    return FNeedle.isEmpty() || FRows.Row(sourceRow).folded.contains(FNeedle);
-}
-
-bool TReplayOrder::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    const TReplayRow &a = FRows.Row(left.row()), &b = FRows.Row(right.row());
-    const int column = left.column();
-    if (column >= TReplayRows::Mode && (!a.header || !b.header)) {
-        if (a.header.has_value() == b.header.has_value())
-            return false;
-        // Last in either order: the view reverses what this says when it sorts down.
-        return a.header.has_value() == (sortOrder() == Qt::AscendingOrder);
-    }
-    return CompareRows(a, b, column) < 0;
-}
+#include <utility>
 
 TReplayTable::TReplayTable(QWidget *owner)
     : QWidget(owner, Qt::Window)
     , FRows(new TReplayRows(this))
     , FOrder(new TReplayOrder(*FRows, this))
     , FFilter(new QLineEdit(this))
+    , FModeBox(new QComboBox(this))
+    , FCarBox(new QComboBox(this))
+    , FBestOnly(new QCheckBox(QStringLiteral("ベストタイムのみ"), this))
     , FTable(new QTableView(this))
     , FStatus(new QLabel(this))
 {
@@ -113,9 +34,18 @@ TReplayTable::TReplayTable(QWidget *owner)
     filterLabel->setBuddy(FFilter);
     FFilter->setClearButtonEnabled(true);
     FFilter->setAccessibleName(QStringLiteral("絞り込み"));
+    FModeBox->setAccessibleName(QStringLiteral("MODE"));
+    FModeBox->addItem(QStringLiteral("すべての MODE"), -1);
+    for (int mode = 1; mode <= 4; ++mode)
+        FModeBox->addItem(ModeName(std::uint8_t(mode)), mode);
+    FCarBox->setAccessibleName(QStringLiteral("CAR"));
+    FCarBox->addItem(QStringLiteral("すべての CAR"), QString());
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(FFilter, 1);
+    filterRow->addWidget(FModeBox);
+    filterRow->addWidget(FCarBox);
+    filterRow->addWidget(FBestOnly);
 
     FTable->setModel(FOrder);
     FTable->setAccessibleName(windowTitle());
@@ -135,7 +65,11 @@ TReplayTable::TReplayTable(QWidget *owner)
     layout->addWidget(FTable, 1);
     layout->addWidget(FStatus);
 
-    connect(FFilter, &QLineEdit::textChanged, FOrder, &TReplayOrder::SetFilterText);
+    connect(FFilter, &QLineEdit::textChanged, this, &TReplayTable::ApplyFilter);
+    connect(FModeBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
+    connect(FCarBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
+    connect(FBestOnly, &QCheckBox::toggled, this, &TReplayTable::ApplyFilter);
+    connect(FRows, &TReplayRows::ReadingProgressed, this, &TReplayTable::ListCars);
     connect(FTable, &QAbstractItemView::activated, this, &TReplayTable::ChooseCurrent);
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(find, &QShortcut::activated, FFilter, [this] {
@@ -202,6 +136,30 @@ QString TReplayTable::SelectedText() const
         text += line([&](int column) { return TReplayRows::Text(replay, column); });
     }
     return text;
+}
+
+void TReplayTable::ApplyFilter()
+{
+    FOrder->SetFilter({FFilter->text(), FModeBox->currentData().toInt(),
+                       FCarBox->currentData().toString(), FBestOnly->isChecked()});
+}
+
+// The cars of the rows read, each once, in the order of the names.
+void TReplayTable::ListCars()
+{
+    QStringList cars;
+    bool seen[2][256] = {};
+    for (int i = 0; i < FRows->rowCount(); ++i) {
+        const TReplayRow &row = FRows->Row(i);
+        if (row.header && !std::exchange(seen[int(row.side)][row.header->CarNumber], true))
+            cars << TReplayRows::Text(row, TReplayRows::Car);
+    }
+    cars.sort();
+    cars.removeDuplicates();
+    for (const QString &car : cars) {
+        if (FCarBox->findData(car) < 0)
+            FCarBox->addItem(car, car);
+    }
 }
 
 void TReplayTable::ShowCounts()

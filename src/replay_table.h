@@ -3,33 +3,16 @@
 // lists: the main window hands it each list's names when they are read.
 #pragma once
 
+#include "replay_order.h"
 #include "replay_rows.h"
 
-#include <QSortFilterProxyModel>
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
-
-// The table's order and filter over the rows.
-class TReplayOrder : public QSortFilterProxyModel
-{
-    Q_OBJECT
-public:
-    explicit TReplayOrder(TReplayRows &rows, QObject *parent = nullptr);
-
-    // Keeps the rows whose name, driver, course or car holds `text`, without regard to case.
-    void SetFilterText(const QString &text);
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
-
-private:
-    TReplayRows &FRows;
-    QString FNeedle; // case-folded
-};
 
 class TReplayTable : public QWidget
 {
@@ -40,6 +23,9 @@ public:
     TReplayRows *Rows() const { return FRows; }
     TReplayOrder *Order() const { return FOrder; }
     QLineEdit *FilterField() const { return FFilter; }
+    QComboBox *ModeBox() const { return FModeBox; }
+    QComboBox *CarBox() const { return FCarBox; }
+    QCheckBox *BestOnlyBox() const { return FBestOnly; }
     QTableView *Table() const { return FTable; }
     QLabel *StatusLine() const { return FStatus; }
 
@@ -56,11 +42,16 @@ protected:
 
 private:
     void ChooseCurrent();
+    void ApplyFilter();
+    void ListCars();
     void ShowCounts();
 
     TReplayRows *FRows;
     TReplayOrder *FOrder;
     QLineEdit *FFilter;
+    QComboBox *FModeBox;
+    QComboBox *FCarBox;
+    QCheckBox *FBestOnly;
     QTableView *FTable;
     QLabel *FStatus;
 };

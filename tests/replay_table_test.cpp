@@ -6,7 +6,9 @@
 #include "vcl/FileCtrl.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +197,62 @@ INSTANTIATE_TEST_SUITE_P(Table, FilteredTable,
                                          FilterCase{"ａｂ", {"Monte.sr2"}},
                                          FilterCase{"stratos", {"rain.sr2"}},
                                          FilterCase{"delta", {"snow.sr2"}}, FilterCase{"zzz", {}}));
+
+struct NarrowCase
+{
+    const char *name;
+    QString text;
+    int mode; // -1: any
+    QString car;
+    bool bestOnly;
+    std::vector<std::string> names;
+};
+
+void PrintTo(const NarrowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NarrowedTable : public ReplayTable, public testing::WithParamInterface<NarrowCase>
+{
+};
+
+// The mode and car boxes narrow what the text keeps; best times only keeps the shortest time
+// of each mode, course and car among those.
+TEST_P(NarrowedTable, KeepsTheRowsOfTheModeCarAndBestTimes)
+{
+    folder.Write("p1.sr2", MakeReplay({.mode = 3, .timeMs = 90000, .car = 0, .course = "X"}));
+    folder.Write("p2.sr2", MakeReplay({.mode = 3, .timeMs = 80000, .car = 0, .course = "X"}));
+    folder.Write("p3.sr2", MakeReplay({.mode = 3, .timeMs = 95000, .car = 1, .course = "X"}));
+    folder.Write("p4.sr2", MakeReplay({.mode = 3, .timeMs = 99000, .car = 0, .course = "Y"}));
+    folder.Write("c1.sr2", MakeReplay({.mode = 1, .timeMs = 70000, .car = 0}));
+    folder.Write("c2.sr2", MakeReplay({.mode = 1, .timeMs = 75000, .car = 0}));
+    folder.Write("broken.sr2", "short");
+    Show();
+    const NarrowCase &c = GetParam();
+    table.FilterField()->setText(c.text);
+    table.ModeBox()->setCurrentIndex(table.ModeBox()->findData(c.mode));
+    ASSERT_GE(table.CarBox()->findData(c.car), 0) << c.car.toStdString();
+    table.CarBox()->setCurrentIndex(table.CarBox()->findData(c.car));
+    table.BestOnlyBox()->setChecked(c.bestOnly);
+    EXPECT_THAT(ShownNames(), ElementsAreArray(c.names));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NarrowedTable,
+    testing::Values(
+        NarrowCase{"everything",
+                   "",
+                   -1,
+                   "",
+                   false,
+                   {"broken.sr2", "c1.sr2", "c2.sr2", "p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"best_times", "", -1, "", true, {"c1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"time_attack", "", 3, "", false, {"p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"one_car", "", -1, "306 MAXI", false, {"p3.sr2"}},
+        NarrowCase{"best_of_a_mode_and_car", "", 3, "COROLLA WRC", true, {"p2.sr2", "p4.sr2"}},
+        NarrowCase{"best_among_what_the_text_keeps", "p1", -1, "", true, {"p1.sr2"}}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 // A reading anew of the folder keeps the sort, the filter and the selection of the rows that
 // are still there.

@@ -1,0 +1,146 @@
+#include "replay_order.h"
+
+#include "os/paths.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+// Rows without a header (unreadable, or not read yet) go last whichever way a header column is
+// sorted; -1, 0 or 1 as `a` goes before, with or after `b` in the ascending order.
+template <class T> int Compare(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompareNames(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (const int order = Compare(paths::FoldCase(a[i]), paths::FoldCase(b[i])))
+            return order;
+    }
+    if (const int order = Compare(a.size(), b.size()))
+        return order;
+    return a.compare(b);
+}
+
+int CompareHeaders(const TReplayRow &a, const TReplayRow &b, int column)
+{
+    const ReplayHeader &x = *a.header, &y = *b.header;
+    switch (column) {
+    case TReplayRows::Mode:
+        return Compare(x.GameMode, y.GameMode);
+    case TReplayRows::Time:
+        return Compare(x.TimeMs, y.TimeMs);
+    case TReplayRows::Driver:
+        return CompareNames(x.DriverName, y.DriverName);
+    default:
+        return TReplayRows::Text(a, column).compare(TReplayRows::Text(b, column));
+    }
+}
+
+int CompareRows(const TReplayRow &a, const TReplayRow &b, int column)
+{
+    switch (column) {
+    case TReplayRows::Folder:
+        return Compare(a.side, b.side);
+    case TReplayRows::Name:
+        return CompareNames(a.name, b.name);
+    case TReplayRows::Modified:
+        return Compare(a.modifiedMs, b.modifiedMs);
+    case TReplayRows::Size:
+        return Compare(a.size, b.size);
+    default:
+        return CompareHeaders(a, b, column);
+    }
+}
+
+} // namespace
+
+TReplayOrder::TReplayOrder(TReplayRows &rows, QObject *parent)
+    : QSortFilterProxyModel(parent)
+    , FRows(rows)
+{
+    setSourceModel(&rows);
+    // Rows read or gone change which is best.
+    const auto findBestAgain = [this] {
+        if (FFilter.bestOnly) {
+            FindBest();
+            invalidateRowsFilter();
+        }
+    };
+    connect(&rows, &QAbstractItemModel::rowsInserted, this, findBestAgain);
+    connect(&rows, &QAbstractItemModel::rowsRemoved, this, findBestAgain);
+    connect(&rows, &QAbstractItemModel::dataChanged, this, findBestAgain);
+}
+
+void TReplayOrder::SetFilter(const TFilter &filter)
+{
+    FFilter = filter;
+    FNeedle = filter.text.toCaseFolded();
+    FindBest();
+    invalidateRowsFilter();
+}
+
+void TReplayOrder::SetFilterText(const QString &text)
+{
+    TFilter filter = FFilter;
+    filter.text = text;
+    SetFilter(filter);
+}
+
+bool TReplayOrder::Kept(const TReplayRow &row) const
+{
+    if (!FNeedle.isEmpty() && !row.folded.contains(FNeedle))
+        return false;
+    if (FFilter.mode >= 0 && (!row.header || row.header->GameMode != FFilter.mode))
+        return false;
+    return FFilter.car.isEmpty() ||
+           (row.header && CarName(row.header->CarNumber, row.side) == FFilter.car);
+}
+
+void TReplayOrder::FindBest()
+{
+    FBest.clear();
+    if (!FFilter.bestOnly)
+        return;
+    FBest.assign(size_t(FRows.rowCount()), false);
+    QHash<QString, int> best; // the best row of each mode, course and car
+    for (int i = 0; i < FRows.rowCount(); ++i) {
+        const TReplayRow &row = FRows.Row(i);
+        if (!row.header || !Kept(row))
+            continue;
+        const QString key = QString::number(row.header->GameMode) + QLatin1Char('\n') +
+                            TReplayRows::Text(row, TReplayRows::Course) + QLatin1Char('\n') +
+                            TReplayRows::Text(row, TReplayRows::Car);
+        const auto known = best.find(key);
+        if (known == best.end())
+            best.insert(key, i);
+        else if (row.header->TimeMs < FRows.Row(*known).header->TimeMs)
+            *known = i;
+    }
+    for (const int row : best)
+        FBest[size_t(row)] = true;
+}
+
+bool TReplayOrder::filterAcceptsRow(int sourceRow, const QModelIndex &) const
+{
+    if (FFilter.bestOnly)
+        return size_t(sourceRow) < FBest.size() && FBest[size_t(sourceRow)];
+    return Kept(FRows.Row(sourceRow));
+}
+
+bool TReplayOrder::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const TReplayRow &a = FRows.Row(left.row()), &b = FRows.Row(right.row());
+    const int column = left.column();
+    if (column >= TReplayRows::Mode && (!a.header || !b.header)) {
+        if (a.header.has_value() == b.header.has_value())
+            return false;
+        // Last in either order: the view reverses what this says when it sorts down.
+        return a.header.has_value() == (sortOrder() == Qt::AscendingOrder);
+    }
+    return CompareRows(a, b, column) < 0;
+}
