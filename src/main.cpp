@@ -8,6 +8,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 #include "os/sweep.h"
+#include "replay_table.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
@@ -131,6 +132,13 @@ void TForm1::SaveSettings()
     write([&] { ini.WriteInteger("Form", "Left", Left()); });
     write([&] { ini.WriteString("Config", "Sr2Dir", FSr2Dir); });
     write([&] { ini.WriteString("Config", "TmpDir", FTmpDir); });
+    // The replay table's section only once its window has been opened: else it stays as it is.
+    if (FReplayTable)
+        FReplayTableState = FReplayTable->State();
+    if (FReplayTableState) {
+        for (const auto &[key, value] : FReplayTableState->Values())
+            write([&] { ini.WriteString(TReplayTableState::kSection, key, value); });
+    }
     for (const QString &notice : TakeFileNotices())
         failures.push_back(notice.toStdString());
     if (!failures.empty())

@@ -16,11 +16,13 @@
 // main_table.cpp (the replay table's window).
 #pragma once
 
+#include "replay_table_state.h"
 #include "settings_location.h"
 #include "vcl/Forms.h"
 
 #include <QPointer>
 #include <array>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -116,6 +118,8 @@ protected:
     bool FTmpDirUnreachable = false;
     TSettingsLocation FSettings;         // where the settings file is, fixed at start-up
     QPointer<TReplayTable> FReplayTable; // while its window is open
+    // What the replay table keeps, once its window has been opened in this run.
+    std::optional<TReplayTableState> FReplayTableState;
 
 private:
     void CreateLists();

@@ -3,6 +3,7 @@
 #include "main.h"
 #include "replay_table.h"
 #include "vcl/FileCtrl.h"
+#include "vcl/IniFiles.h"
 
 void TForm1::mViewReplayTableClick(TObject *)
 {
@@ -13,6 +14,11 @@ void TForm1::mViewReplayTableClick(TObject *)
     }
     FReplayTable = new TReplayTable(this);
     FReplayTable->setAttribute(Qt::WA_DeleteOnClose);
+    if (!FReplayTableState)
+        FReplayTableState = TReplayTableState::Read(TIniFile(FSettings.file));
+    FReplayTable->SetState(*FReplayTableState);
+    connect(FReplayTable, &TReplayTable::Closing, this,
+            [this](const TReplayTableState &state) { FReplayTableState = state; });
     for (const auto &[list, side] : {std::pair{FileListBox1, TReplaySide::Sr2Folder},
                                      std::pair{FileListBox2, TReplaySide::TmpFolder}}) {
         const auto follow = [this, list, side] {

@@ -94,6 +94,48 @@ bool TReplayTable::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TReplayTable::closeEvent(QCloseEvent *event)
+{
+    Q_EMIT Closing(State());
+    QWidget::closeEvent(event);
+}
+
+TReplayTableState TReplayTable::State() const
+{
+    TReplayTableState state;
+    state.geometry = geometry();
+    const QHeaderView &header = *FTable->horizontalHeader();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        state.columns.push_back({logical, header.sectionSize(logical)});
+    }
+    state.sortColumn = header.sortIndicatorSection();
+    state.sortOrder = header.sortIndicatorOrder();
+    state.filter = FOrder->Filter();
+    return state;
+}
+
+void TReplayTable::SetState(const TReplayTableState &state)
+{
+    if (!state.geometry.isEmpty())
+        setGeometry(state.geometry);
+    QHeaderView &header = *FTable->horizontalHeader();
+    for (int visual = 0; visual < int(state.columns.size()); ++visual) {
+        const TReplayTableState::TColumn &column = state.columns[size_t(visual)];
+        header.moveSection(header.visualIndex(column.logical), visual);
+        header.resizeSection(column.logical, column.width);
+    }
+    FTable->sortByColumn(state.sortColumn, state.sortOrder);
+    const TReplayOrder::TFilter &filter = state.filter;
+    FFilter->setText(filter.text);
+    FModeBox->setCurrentIndex(std::max(0, FModeBox->findData(filter.mode)));
+    if (!filter.car.isEmpty() && FCarBox->findData(filter.car) < 0)
+        FCarBox->addItem(filter.car, filter.car); // before any row of that car is read
+    FCarBox->setCurrentIndex(std::max(0, FCarBox->findData(filter.car)));
+    FBestOnly->setChecked(filter.bestOnly);
+    ApplyFilter();
+}
+
 void TReplayTable::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && FFilter->hasFocus() && !FFilter->text().isEmpty())

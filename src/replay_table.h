@@ -5,6 +5,7 @@
 
 #include "replay_order.h"
 #include "replay_rows.h"
+#include "replay_table_state.h"
 
 #include <QWidget>
 
@@ -32,12 +33,18 @@ public:
     // The selected rows as tab-separated text, with the columns' titles as its first line.
     QString SelectedText() const;
 
+    TReplayTableState State() const;
+    void SetState(const TReplayTableState &state);
+
 Q_SIGNALS:
+    // The window closes, leaving what it would keep.
+    void Closing(const TReplayTableState &state);
     // Return or a double-click on a row: the replay it shows.
     void ReplayChosen(TReplaySide side, const std::string &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "replay_table.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
+#include "vcl/IniFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -353,6 +354,57 @@ TEST_F(ReplayTableOfTheMainWindow, FollowsTheListsWhenTheyAreRead)
     ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->ReadCount() == 1; }, kPatienceMs));
     ASSERT_EQ(table.Rows()->rowCount(), 1);
     EXPECT_EQ(table.Rows()->Row(0).side, TReplaySide::Sr2Folder);
+}
+
+// What the window keeps goes into a section of its own at the main window's close, leaving the
+// rest of the file byte for byte, and comes back whole in a window made from it.
+TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
+{
+    StartOnFolders();
+    const std::string before = IniText() + "; the player's own\r\n[Other]\r\nX=1\r\n";
+    WriteIni(before);
+    form->mViewReplayTable->trigger();
+    TReplayTable &table = *form->findChild<TReplayTable *>();
+    table.setGeometry(40, 50, 900, 500);
+    QHeaderView &header = *table.Table()->horizontalHeader();
+    header.moveSection(header.visualIndex(TReplayRows::Time), 0);
+    header.resizeSection(TReplayRows::Name, 250);
+    table.Table()->sortByColumn(TReplayRows::Time, Qt::DescendingOrder);
+    TReplayTableState state = table.State();
+    state.filter = {QStringLiteral("モケ"), 3, QStringLiteral("306 MAXI"), true};
+    table.SetState(state);
+
+    form->close();
+    const std::string text = IniText();
+    ASSERT_TRUE(text.starts_with(before)) << text;
+    EXPECT_NE(text.find("[ReplayTable]\r\n"), std::string::npos);
+
+    TReplayTable again(nullptr);
+    again.SetState(TReplayTableState::Read(TIniFile(IniPath())));
+    const TReplayTableState restored = again.State();
+    EXPECT_EQ(restored.geometry, QRect(40, 50, 900, 500));
+    EXPECT_EQ(restored.columns, state.columns);
+    EXPECT_EQ(restored.columns.front().logical, TReplayRows::Time);
+    EXPECT_EQ(restored.sortColumn, TReplayRows::Time);
+    EXPECT_EQ(restored.sortOrder, Qt::DescendingOrder);
+    EXPECT_EQ(restored.filter.text, QStringLiteral("モケ"));
+    EXPECT_EQ(restored.filter.mode, 3);
+    EXPECT_EQ(restored.filter.car, QStringLiteral("306 MAXI"));
+    EXPECT_TRUE(restored.filter.bestOnly);
+}
+
+// Values that cannot be read back leave their defaults.
+TEST_F(ReplayTableOfTheMainWindow, GarbageInItsSectionLeavesTheDefaults)
+{
+    WriteIni("[ReplayTable]\r\nGeometry=1,2,x,4\r\nColumns=0:10,0:20\r\nSortColumn=99\r\n"
+             "SortDescending=7\r\nMode=9\r\nBestOnly=yes\r\n");
+    const TReplayTableState state = TReplayTableState::Read(TIniFile(IniPath()));
+    EXPECT_TRUE(state.geometry.isEmpty());
+    EXPECT_TRUE(state.columns.empty());
+    EXPECT_EQ(state.sortColumn, TReplayRows::Name);
+    EXPECT_EQ(state.sortOrder, Qt::AscendingOrder);
+    EXPECT_EQ(state.filter.mode, -1);
+    EXPECT_FALSE(state.filter.bestOnly);
 }
 
 } // namespace

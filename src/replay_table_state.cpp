@@ -1,0 +1,89 @@
+#include "replay_table_state.h"
+
+#include "replay_rows.h"
+#include "vcl/IniFiles.h"
+
+#include <QStringList>
+#include <set>
+
+namespace {
+
+std::vector<int> Numbers(const std::string &text, QChar separator)
+{
+    std::vector<int> numbers;
+    for (const QString &part : QString::fromStdString(text).split(separator)) {
+        bool ok = false;
+        numbers.push_back(part.trimmed().toInt(&ok));
+        if (!ok)
+            return {};
+    }
+    return numbers;
+}
+
+QRect GeometryOf(const std::string &text)
+{
+    const std::vector<int> numbers = Numbers(text, QLatin1Char(','));
+    if (numbers.size() != 4 || numbers[2] <= 0 || numbers[3] <= 0)
+        return {};
+    return {numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+// "column:width,..." in the order shown; every column once, else nothing.
+std::vector<TReplayTableState::TColumn> ColumnsOf(const std::string &text)
+{
+    std::vector<TReplayTableState::TColumn> columns;
+    std::set<int> seen;
+    for (const QString &part : QString::fromStdString(text).split(QLatin1Char(','))) {
+        const std::vector<int> pair = Numbers(part.toStdString(), QLatin1Char(':'));
+        if (pair.size() != 2 || pair[0] < 0 || pair[0] >= TReplayRows::ColumnCount || pair[1] < 0 ||
+            !seen.insert(pair[0]).second)
+            return {};
+        columns.push_back({pair[0], pair[1]});
+    }
+    if (columns.size() != size_t(TReplayRows::ColumnCount))
+        return {};
+    return columns;
+}
+
+} // namespace
+
+TReplayTableState TReplayTableState::Read(const TIniFile &ini)
+{
+    const std::string kSection = TReplayTableState::kSection;
+    TReplayTableState state;
+    state.geometry = GeometryOf(ini.ReadString(kSection, "Geometry", ""));
+    state.columns = ColumnsOf(ini.ReadString(kSection, "Columns", ""));
+    const int column = ini.ReadInteger(kSection, "SortColumn", state.sortColumn);
+    if (column >= 0 && column < TReplayRows::ColumnCount)
+        state.sortColumn = column;
+    if (ini.ReadInteger(kSection, "SortDescending", 0) == 1)
+        state.sortOrder = Qt::DescendingOrder;
+    state.filter.text = QString::fromStdString(ini.ReadString(kSection, "Filter", ""));
+    const int mode = ini.ReadInteger(kSection, "Mode", -1);
+    if (mode >= 1 && mode <= 4)
+        state.filter.mode = mode;
+    state.filter.car = QString::fromStdString(ini.ReadString(kSection, "Car", ""));
+    state.filter.bestOnly = ini.ReadInteger(kSection, "BestOnly", 0) == 1;
+    return state;
+}
+
+std::vector<std::pair<std::string, std::string>> TReplayTableState::Values() const
+{
+    QStringList columnTexts;
+    for (const TColumn &column : columns)
+        columnTexts << QStringLiteral("%1:%2").arg(column.logical).arg(column.width);
+    const QString geometryText = geometry.isEmpty() ? QString()
+                                                    : QStringLiteral("%1,%2,%3,%4")
+                                                          .arg(geometry.x())
+                                                          .arg(geometry.y())
+                                                          .arg(geometry.width())
+                                                          .arg(geometry.height());
+    return {{"Geometry", geometryText.toStdString()},
+            {"Columns", columnTexts.join(QLatin1Char(',')).toStdString()},
+            {"SortColumn", std::to_string(sortColumn)},
+            {"SortDescending", sortOrder == Qt::DescendingOrder ? "1" : "0"},
+            {"Filter", filter.text.toStdString()},
+            {"Mode", std::to_string(filter.mode)},
+            {"Car", filter.car.toStdString()},
+            {"BestOnly", filter.bestOnly ? "1" : "0"}};
+}
