@@ -94,21 +94,21 @@ void BM_ReadingRows(benchmark::State &state)
     std::vector<std::string> paths;
     for (const std::string_view name : list.Items())
         paths.push_back(HeaderFolder() + "/" + std::string(name));
-    const double before = ResidentMiB();
     auto table = std::make_unique<TReplayTable>(nullptr);
-    PairedRounds rounds;
-    for (auto _ : state) {
-        rounds.Round(
-            state, [&] { BareReading(paths); },
-            [&] {
-                table->Rows()->SetFolder(TReplaySide::Sr2Folder, {}, {});
-                table->Rows()->SetFolder(TReplaySide::Sr2Folder, HeaderFolder(), list.Items());
-                while (table->Rows()->ReadCount() < table->Rows()->rowCount())
-                    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            });
-    }
-    rounds.Report(state);
+    const auto readAll = [&] {
+        table->Rows()->SetFolder(TReplaySide::Sr2Folder, {}, {});
+        table->Rows()->SetFolder(TReplaySide::Sr2Folder, HeaderFolder(), list.Items());
+        while (table->Rows()->ReadCount() < table->Rows()->rowCount())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    const double before = ResidentMiB();
+    readAll(); // the memory of the rows once read, before rounds that read them anew
     state.counters["rows_MiB"] = ResidentMiB() - before;
+    PairedRounds rounds;
+    for (auto _ : state)
+        rounds.Round(
+            state, [&] { BareReading(paths); }, readAll);
+    rounds.Report(state);
     state.counters["rows"] = table->Rows()->rowCount();
 }
 

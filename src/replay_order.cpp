@@ -79,7 +79,7 @@ TReplayOrder::TReplayOrder(TReplayRows &rows, QObject *parent)
 void TReplayOrder::SetFilter(const TFilter &filter)
 {
     FFilter = filter;
-    FNeedle = filter.text.toCaseFolded();
+    FNeedle = filter.text.toCaseFolded().toStdString();
     FindBest();
     invalidateRowsFilter();
 }
@@ -93,7 +93,7 @@ void TReplayOrder::SetFilterText(const QString &text)
 
 bool TReplayOrder::Kept(const TReplayRow &row) const
 {
-    if (!FNeedle.isEmpty() && !row.folded.contains(FNeedle))
+    if (!FNeedle.empty() && row.folded.find(FNeedle) == std::string::npos)
         return false;
     if (FFilter.mode >= 0 && (!row.header || row.header->GameMode != FFilter.mode))
         return false;

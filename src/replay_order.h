@@ -39,6 +39,6 @@ private:
 
     TReplayRows &FRows;
     TFilter FFilter;
-    QString FNeedle; // the text, case-folded
+    std::string FNeedle; // the text, case-folded, in UTF-8
     std::vector<bool> FBest;
 };

@@ -5,9 +5,12 @@
 #include "os/paths.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <chrono>
+#include <fcntl.h>
 #include <stop_token>
 #include <thread>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace {
@@ -17,22 +20,26 @@ namespace {
 constexpr size_t kChunkRows = 512;
 constexpr std::chrono::milliseconds kChunkTime{50};
 
-QString Folded(const TReplayRow &row)
+std::string Folded(const TReplayRow &row)
 {
     QString text = paths::DisplayText(row.name);
     if (row.header) {
         for (const int column : {TReplayRows::Driver, TReplayRows::Course, TReplayRows::Car})
             text += QLatin1Char('\n') + TReplayRows::Text(row, column);
     }
-    return text.toCaseFolded();
+    return text.toCaseFolded().toStdString();
 }
 
 } // namespace
 
+// A file as the thread read it: its header parsed there, so that only what a row keeps
+// crosses over.
 struct TReplayRows::TReadResult
 {
-    int offset; // the row's, among its side's rows
-    std::optional<files::FileHead> head;
+    int offset = 0; // the row's, among its side's rows
+    std::int64_t size = 0;
+    std::int64_t modifiedMs = 0;
+    std::optional<ReplayHeader> header;
 };
 
 struct TReplayRows::TReading
@@ -120,13 +127,18 @@ void TReplayRows::AppendRows(TReplaySide side, const std::vector<std::string_vie
 void TReplayRows::StartReading(TReplaySide side)
 {
     const unsigned generation = ++FGenerations[Index(side)];
-    std::vector<std::string> paths;
-    paths.reserve(size_t(Count(side)));
+    std::vector<std::string> names;
+    names.reserve(size_t(Count(side)));
     for (int row = First(side); row < First(side) + Count(side); ++row)
-        paths.push_back(paths::Join(FolderOf(side), FRows[size_t(row)].name));
+        names.push_back(FRows[size_t(row)].name);
     auto reading = std::make_unique<TReading>();
-    reading->thread = std::jthread([this, side, generation,
-                                    paths = std::move(paths)](std::stop_token stop) {
+    reading->thread = std::jthread([this, side, generation, folder = FolderOf(side),
+                                    names = std::move(names)](std::stop_token stop) {
+        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const auto closeFolder = qScopeGuard([&] {
+            if (folderFd >= 0)
+                ::close(folderFd);
+        });
         std::vector<TReadResult> chunk;
         auto sent = std::chrono::steady_clock::now();
         const auto send = [&] {
@@ -139,8 +151,14 @@ void TReplayRows::StartReading(TReplaySide side)
             chunk = {};
             sent = std::chrono::steady_clock::now();
         };
-        for (size_t i = 0; i < paths.size() && !stop.stop_requested(); ++i) {
-            chunk.push_back({int(i), files::ReadFileHead(paths[i], kReplayHeaderSize)});
+        for (size_t i = 0; i < names.size() && !stop.stop_requested(); ++i) {
+            TReadResult &result = chunk.emplace_back();
+            result.offset = int(i);
+            if (const auto head = files::ReadFileHead(folderFd, names[i], kReplayHeaderSize)) {
+                result.size = head->size;
+                result.modifiedMs = head->modifiedMs;
+                result.header = ParseReplayHeader(head->bytes);
+            }
             if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime)
                 send();
         }
@@ -160,12 +178,9 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
         TReplayRow &row = FRows[size_t(first + result.offset)];
         FReadCount += !row.read;
         row.read = true;
-        row.header.reset();
-        if (result.head) {
-            row.size = result.head->size;
-            row.modifiedMs = result.head->modifiedMs;
-            row.header = ParseReplayHeader(result.head->bytes);
-        }
+        row.size = result.size;
+        row.modifiedMs = result.modifiedMs;
+        row.header = std::move(result.header);
         row.folded = Folded(row);
     }
     Q_EMIT dataChanged(index(first + results.front().offset, 0),

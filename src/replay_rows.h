@@ -21,7 +21,8 @@ struct TReplayRow
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
     std::optional<ReplayHeader> header; // nothing when the file was unreadable or too short
-    QString folded; // name, driver, course and car, case-folded: what the filter looks through
+    // Name, driver, course and car, case-folded, in UTF-8: what the filter looks through.
+    std::string folded;
 };
 
 class TReplayRows : public QAbstractTableModel

@@ -189,9 +189,9 @@ std::optional<std::string> ReadRegularFile(const std::string &path, size_t limit
     return content;
 }
 
-std::optional<FileHead> ReadFileHead(const std::string &path, size_t limit)
+std::optional<FileHead> ReadFileHead(int folderFd, const std::string &name, size_t limit)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     const auto closeFile = qScopeGuard([&] {

@@ -37,8 +37,8 @@ struct FileHead
     std::int64_t size = 0;       // of the whole file
     std::int64_t modifiedMs = 0; // since the epoch
 };
-// Nothing, errno set, as ReadRegularFile.
-std::optional<FileHead> ReadFileHead(const std::string &path, size_t limit);
+// Of the file `name` in the open folder `folderFd`; nothing, errno set, as ReadRegularFile.
+std::optional<FileHead> ReadFileHead(int folderFd, const std::string &name, size_t limit);
 
 // The read-only rule, as Windows has it for a file: no permission bit allows writing (root
 // too keeps off such a file).
