@@ -63,6 +63,10 @@ TReplayOrder::TReplayOrder(TReplayRows &rows, QObject *parent)
     : QSortFilterProxyModel(parent)
     , FRows(rows)
 {
+    const auto dropKeys = [this] { FKeys.clear(); };
+    connect(&rows, &QAbstractItemModel::rowsAboutToBeInserted, this, dropKeys);
+    connect(&rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, dropKeys);
+    connect(&rows, &QAbstractItemModel::dataChanged, this, dropKeys);
     setSourceModel(&rows);
     // Rows read or gone change which is best.
     const auto findBestAgain = [this] {
@@ -132,8 +136,42 @@ bool TReplayOrder::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return Kept(FRows.Row(sourceRow));
 }
 
+void TReplayOrder::sort(int column, Qt::SortOrder order)
+{
+    FKeys.clear();
+    const bool numeric = column == TReplayRows::Folder || column == TReplayRows::Modified ||
+                         column == TReplayRows::Size || column == TReplayRows::Mode ||
+                         column == TReplayRows::Time;
+    if (numeric) {
+        // Rows without a header last in either order: the view reverses the order sorting down.
+        const std::int64_t missing = order == Qt::AscendingOrder ? INT64_MAX : INT64_MIN;
+        FKeys.reserve(size_t(FRows.rowCount()));
+        for (int i = 0; i < FRows.rowCount(); ++i) {
+            const TReplayRow &row = FRows.Row(i);
+            switch (column) {
+            case TReplayRows::Folder:
+                FKeys.push_back(std::int64_t(row.side));
+                break;
+            case TReplayRows::Modified:
+                FKeys.push_back(row.modifiedMs);
+                break;
+            case TReplayRows::Size:
+                FKeys.push_back(row.size);
+                break;
+            default:
+                FKeys.push_back(!row.header                   ? missing
+                                : column == TReplayRows::Mode ? row.header->GameMode
+                                                              : row.header->TimeMs);
+            }
+        }
+    }
+    QSortFilterProxyModel::sort(column, order);
+}
+
 bool TReplayOrder::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    if (FKeys.size() == size_t(FRows.rowCount()))
+        return FKeys[size_t(left.row())] < FKeys[size_t(right.row())];
     const TReplayRow &a = FRows.Row(left.row()), &b = FRows.Row(right.row());
     const int column = left.column();
     if (column >= TReplayRows::Mode && (!a.header || !b.header)) {

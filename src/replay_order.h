@@ -6,6 +6,7 @@
 #include "replay_rows.h"
 
 #include <QSortFilterProxyModel>
+#include <cstdint>
 #include <vector>
 
 class TReplayOrder : public QSortFilterProxyModel
@@ -28,6 +29,8 @@ public:
     const TFilter &Filter() const { return FFilter; }
     void SetFilterText(const QString &text);
 
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -41,4 +44,8 @@ private:
     TFilter FFilter;
     std::string FNeedle; // the text, case-folded, in UTF-8
     std::vector<bool> FBest;
+    // A number for each row that orders it in the column being sorted, when that column has
+    // one: a sort of 100,000 rows compares in the cache instead of across the rows. Cleared
+    // when a row changes, before the order hears of it.
+    std::vector<std::int64_t> FKeys;
 };

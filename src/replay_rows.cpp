@@ -127,6 +127,7 @@ void TReplayRows::AppendRows(TReplaySide side, const std::vector<std::string_vie
 void TReplayRows::StartReading(TReplaySide side)
 {
     const unsigned generation = ++FGenerations[Index(side)];
+    FUnread[Index(side)] = Count(side);
     std::vector<std::string> names;
     names.reserve(size_t(Count(side)));
     for (int row = First(side); row < First(side) + Count(side); ++row)
@@ -174,6 +175,7 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
     if (generation != FGenerations[Index(side)] || results.empty())
         return; // for rows that have moved since
     const int first = First(side);
+    FUnread[Index(side)] -= int(results.size());
     for (TReadResult &result : results) {
         TReplayRow &row = FRows[size_t(first + result.offset)];
         FReadCount += !row.read;

@@ -56,6 +56,8 @@ public:
     const std::string &FolderOf(TReplaySide side) const { return FFolders[Index(side)]; }
     // The rows whose files have been read, of all.
     int ReadCount() const { return FReadCount; }
+    // The rows whose files are still to be read (again).
+    int Unread() const { return FUnread[0] + FUnread[1]; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -86,4 +88,5 @@ private:
     std::unique_ptr<TReading> FReadings[2];
     unsigned FGenerations[2] = {};
     int FReadCount = 0;
+    int FUnread[2] = {};
 };

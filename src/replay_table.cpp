@@ -69,7 +69,7 @@ TReplayTable::TReplayTable(QWidget *owner)
     connect(FModeBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
     connect(FCarBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
     connect(FBestOnly, &QCheckBox::toggled, this, &TReplayTable::ApplyFilter);
-    connect(FRows, &TReplayRows::ReadingProgressed, this, &TReplayTable::ListCars);
+    connect(FRows, &QAbstractItemModel::dataChanged, this, &TReplayTable::ListCars);
     connect(FTable, &QAbstractItemView::activated, this, &TReplayTable::ChooseCurrent);
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(find, &QShortcut::activated, FFilter, [this] {
@@ -186,21 +186,23 @@ void TReplayTable::ApplyFilter()
                        FCarBox->currentData().toString(), FBestOnly->isChecked()});
 }
 
-// The cars of the rows read, each once, in the order of the names.
-void TReplayTable::ListCars()
+// The cars of the rows just read that the box does not list yet.
+void TReplayTable::ListCars(const QModelIndex &first, const QModelIndex &last)
 {
     QStringList cars;
     bool seen[2][256] = {};
-    for (int i = 0; i < FRows->rowCount(); ++i) {
+    for (int i = first.row(); i <= last.row(); ++i) {
         const TReplayRow &row = FRows->Row(i);
         if (row.header && !std::exchange(seen[int(row.side)][row.header->CarNumber], true))
             cars << TReplayRows::Text(row, TReplayRows::Car);
     }
-    cars.sort();
-    cars.removeDuplicates();
     for (const QString &car : cars) {
-        if (FCarBox->findData(car) < 0)
-            FCarBox->addItem(car, car);
+        if (FCarBox->findData(car) >= 0)
+            continue;
+        int at = 1; // after "すべての CAR", in the order of the names
+        while (at < FCarBox->count() && FCarBox->itemText(at) < car)
+            ++at;
+        FCarBox->insertItem(at, car, car);
     }
 }
 

@@ -50,7 +50,7 @@ protected:
 private:
     void ChooseCurrent();
     void ApplyFilter();
-    void ListCars();
+    void ListCars(const QModelIndex &first, const QModelIndex &last);
     void ShowCounts();
 
     TReplayRows *FRows;

@@ -33,8 +33,7 @@ protected:
         TFileListBox list("*.sr2");
         list.SetDirectory(folder.Path());
         table.Rows()->SetFolder(side, folder.Path(), list.Items());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return table.Rows()->ReadCount() == table.Rows()->rowCount(); }, kPatienceMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->Unread() == 0; }, kPatienceMs));
     }
 
     // The names in the table's order, as shown.
@@ -163,6 +162,19 @@ INSTANTIATE_TEST_SUITE_P(
                              Qt::AscendingOrder,
                              {"A.sr2", "b.sr2", "broken.sr2", "c.sr2", "d.sr2"}}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A replay rewritten with another time moves to its new place in a table sorted by TIME.
+TEST_F(ReplayTable, ARowReadAnewTakesItsNewPlaceInTheOrder)
+{
+    folder.Write("a.sr2", MakeReplay({.timeMs = 1000}));
+    folder.Write("b.sr2", MakeReplay({.timeMs = 2000}));
+    folder.Write("c.sr2", MakeReplay({.timeMs = 3000}));
+    Show();
+    table.Table()->sortByColumn(TReplayRows::Time, Qt::AscendingOrder);
+    folder.Write("c.sr2", MakeReplay({.timeMs = 500}));
+    Show();
+    EXPECT_THAT(ShownNames(), ElementsAre("c.sr2", "a.sr2", "b.sr2"));
+}
 
 struct FilterCase
 {
