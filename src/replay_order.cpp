@@ -4,11 +4,11 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// Rows without a header (unreadable, or not read yet) go last whichever way a header column is
-// sorted; -1, 0 or 1 as `a` goes before, with or after `b` in the ascending order.
+// -1, 0 or 1 as `a` goes before, with or after `b` in the ascending order.
 template <class T> int Compare(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -26,35 +26,35 @@ int CompareNames(std::string_view a, std::string_view b)
     return a.compare(b);
 }
 
-int CompareHeaders(const TReplayRow &a, const TReplayRow &b, int column)
+// The number a row sorts by in a numeric column (`missing` for a row without a header);
+// nothing in the other columns.
+std::optional<std::int64_t> NumericKey(const TReplayRow &row, int column, std::int64_t missing)
 {
-    const ReplayHeader &x = *a.header, &y = *b.header;
     switch (column) {
+    case TReplayRows::Folder:
+        return std::int64_t(row.side);
+    case TReplayRows::Modified:
+        return row.modifiedMs;
+    case TReplayRows::Size:
+        return row.size;
     case TReplayRows::Mode:
-        return Compare(x.GameMode, y.GameMode);
+        return row.header ? row.header->GameMode : missing;
     case TReplayRows::Time:
-        return Compare(x.TimeMs, y.TimeMs);
-    case TReplayRows::Driver:
-        return CompareNames(x.DriverName, y.DriverName);
+        return row.header ? row.header->TimeMs : missing;
     default:
-        return TReplayRows::Text(a, column).compare(TReplayRows::Text(b, column));
+        return std::nullopt;
     }
 }
 
 int CompareRows(const TReplayRow &a, const TReplayRow &b, int column)
 {
-    switch (column) {
-    case TReplayRows::Folder:
-        return Compare(a.side, b.side);
-    case TReplayRows::Name:
+    if (const auto key = NumericKey(a, column, 0))
+        return Compare(*key, *NumericKey(b, column, 0));
+    if (column == TReplayRows::Name)
         return CompareNames(a.name, b.name);
-    case TReplayRows::Modified:
-        return Compare(a.modifiedMs, b.modifiedMs);
-    case TReplayRows::Size:
-        return Compare(a.size, b.size);
-    default:
-        return CompareHeaders(a, b, column);
-    }
+    if (column == TReplayRows::Driver)
+        return CompareNames(a.header->DriverName, b.header->DriverName);
+    return TReplayRows::Text(a, column).compare(TReplayRows::Text(b, column));
 }
 
 } // namespace
@@ -138,32 +138,16 @@ bool TReplayOrder::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 
 void TReplayOrder::sort(int column, Qt::SortOrder order)
 {
+    // Rows without a header last in either order: the view reverses the order sorting down.
+    const std::int64_t missing = order == Qt::AscendingOrder ? INT64_MAX : INT64_MIN;
     FKeys.clear();
-    const bool numeric = column == TReplayRows::Folder || column == TReplayRows::Modified ||
-                         column == TReplayRows::Size || column == TReplayRows::Mode ||
-                         column == TReplayRows::Time;
-    if (numeric) {
-        // Rows without a header last in either order: the view reverses the order sorting down.
-        const std::int64_t missing = order == Qt::AscendingOrder ? INT64_MAX : INT64_MIN;
-        FKeys.reserve(size_t(FRows.rowCount()));
-        for (int i = 0; i < FRows.rowCount(); ++i) {
-            const TReplayRow &row = FRows.Row(i);
-            switch (column) {
-            case TReplayRows::Folder:
-                FKeys.push_back(std::int64_t(row.side));
-                break;
-            case TReplayRows::Modified:
-                FKeys.push_back(row.modifiedMs);
-                break;
-            case TReplayRows::Size:
-                FKeys.push_back(row.size);
-                break;
-            default:
-                FKeys.push_back(!row.header                   ? missing
-                                : column == TReplayRows::Mode ? row.header->GameMode
-                                                              : row.header->TimeMs);
-            }
+    for (int i = 0; i < FRows.rowCount(); ++i) {
+        const auto key = NumericKey(FRows.Row(i), column, missing);
+        if (!key) {
+            FKeys.clear(); // not a numeric column
+            break;
         }
+        FKeys.push_back(*key);
     }
     QSortFilterProxyModel::sort(column, order);
 }
