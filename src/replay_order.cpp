@@ -18,7 +18,8 @@ int CompareNames(std::string_view a, std::string_view b)
 {
     const size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
-        if (const int order = Compare(paths::FoldCase(a[i]), paths::FoldCase(b[i])))
+        if (const int order = Compare(static_cast<unsigned char>(paths::FoldCase(a[i])),
+                                      static_cast<unsigned char>(paths::FoldCase(b[i]))))
             return order;
     }
     if (const int order = Compare(a.size(), b.size()))

@@ -141,6 +141,7 @@ TEST_P(SortedTable, InTheColumnsOrder)
     folder.Write("c.sr2", MakeReplay({.timeMs = 90000}));
     folder.Write("broken.sr2", "short");
     folder.Write("d.sr2", MakeReplay({.timeMs = -20}));
+    folder.Write("é.sr2", MakeReplay({.timeMs = 95000})); // after every ASCII name, as in a list
     Show();
     table.Table()->sortByColumn(TReplayRows::Name, Qt::AscendingOrder);
     table.Table()->sortByColumn(GetParam().column, GetParam().order);
@@ -152,15 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SortCase{"time_up",
                              TReplayRows::Time,
                              Qt::AscendingOrder,
-                             {"d.sr2", "A.sr2", "b.sr2", "c.sr2", "broken.sr2"}},
+                             {"d.sr2", "A.sr2", "b.sr2", "c.sr2", "é.sr2", "broken.sr2"}},
                     SortCase{"time_down",
                              TReplayRows::Time,
                              Qt::DescendingOrder,
-                             {"b.sr2", "c.sr2", "A.sr2", "d.sr2", "broken.sr2"}},
+                             {"é.sr2", "b.sr2", "c.sr2", "A.sr2", "d.sr2", "broken.sr2"}},
                     SortCase{"names_up",
                              TReplayRows::Name,
                              Qt::AscendingOrder,
-                             {"A.sr2", "b.sr2", "broken.sr2", "c.sr2", "d.sr2"}}),
+                             {"A.sr2", "b.sr2", "broken.sr2", "c.sr2", "d.sr2", "é.sr2"}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A replay rewritten with another time moves to its new place in a table sorted by TIME.
