@@ -80,7 +80,7 @@ struct ReadTable
     {
         table.Rows()->SetFolder(TReplaySide::Sr2Folder, {}, {}); // none, so all are read anew
         table.Rows()->SetFolder(TReplaySide::Sr2Folder, HeaderFolder(), list.Items());
-        while (table.Rows()->ReadCount() < table.Rows()->rowCount())
+        while (table.Rows()->Unread() > 0)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     TFileListBox list{"*.sr2"};
@@ -98,7 +98,7 @@ void BM_ReadingRows(benchmark::State &state)
     const auto readAll = [&] {
         table->Rows()->SetFolder(TReplaySide::Sr2Folder, {}, {});
         table->Rows()->SetFolder(TReplaySide::Sr2Folder, HeaderFolder(), list.Items());
-        while (table->Rows()->ReadCount() < table->Rows()->rowCount())
+        while (table->Rows()->Unread() > 0)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     const double before = ResidentMiB();

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <fcntl.h>
 #include <stop_token>
-#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -42,11 +41,6 @@ struct TReplayRows::TReadResult
     std::optional<ReplayHeader> header;
 };
 
-struct TReplayRows::TReading
-{
-    std::jthread thread; // stopped and joined when the reading goes
-};
-
 TReplayRows::TReplayRows(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -62,7 +56,7 @@ int TReplayRows::First(TReplaySide side) const
 void TReplayRows::SetFolder(TReplaySide side, const std::string &folder,
                             const files::NameList &names)
 {
-    FReadings[Index(side)].reset(); // its results would fall on rows that moved
+    FReadings[Index(side)] = {}; // its results would fall on rows that moved
     const int first = First(side);
     if (folder != FFolders[Index(side)]) {
         FFolders[Index(side)] = folder;
@@ -96,10 +90,8 @@ void TReplayRows::RemoveRows(int first, int last)
 {
     beginRemoveRows({}, first, last);
     const auto begin = FRows.begin() + first, end = FRows.begin() + last + 1;
-    for (auto row = begin; row != end; ++row) {
-        FReadCount -= row->read;
+    for (auto row = begin; row != end; ++row)
         --FCounts[Index(row->side)];
-    }
     FRows.erase(begin, end);
     endRemoveRows();
 }
@@ -132,8 +124,7 @@ void TReplayRows::StartReading(TReplaySide side)
     names.reserve(size_t(Count(side)));
     for (int row = First(side); row < First(side) + Count(side); ++row)
         names.push_back(FRows[size_t(row)].name);
-    auto reading = std::make_unique<TReading>();
-    reading->thread = std::jthread([this, side, generation, folder = FolderOf(side),
+    FReadings[Index(side)] = std::jthread([this, side, generation, folder = FolderOf(side),
                                     names = std::move(names)](std::stop_token stop) {
         const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const auto closeFolder = qScopeGuard([&] {
@@ -166,7 +157,6 @@ void TReplayRows::StartReading(TReplaySide side)
         if (!chunk.empty() && !stop.stop_requested())
             send();
     });
-    FReadings[Index(side)] = std::move(reading);
 }
 
 void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
@@ -178,7 +168,6 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
     FUnread[Index(side)] -= int(results.size());
     for (TReadResult &result : results) {
         TReplayRow &row = FRows[size_t(first + result.offset)];
-        FReadCount += !row.read;
         row.read = true;
         row.size = result.size;
         row.modifiedMs = result.modifiedMs;

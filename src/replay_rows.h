@@ -8,9 +8,9 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct TReplayRow
@@ -54,8 +54,6 @@ public:
 
     const TReplayRow &Row(int row) const { return FRows[size_t(row)]; }
     const std::string &FolderOf(TReplaySide side) const { return FFolders[Index(side)]; }
-    // The rows whose files have been read, of all.
-    int ReadCount() const { return FReadCount; }
     // The rows whose files are still to be read (again).
     int Unread() const { return FUnread[0] + FUnread[1]; }
 
@@ -71,7 +69,6 @@ Q_SIGNALS:
     void ReadingProgressed();
 
 private:
-    struct TReading;
     struct TReadResult;
 
     static size_t Index(TReplaySide side) { return side == TReplaySide::Sr2Folder ? 0 : 1; }
@@ -85,8 +82,7 @@ private:
     std::vector<TReplayRow> FRows; // the SR2 folder's rows, then the holding folder's
     int FCounts[2] = {};
     std::string FFolders[2];
-    std::unique_ptr<TReading> FReadings[2];
+    std::jthread FReadings[2]; // a reading that goes is stopped and waited for
     unsigned FGenerations[2] = {};
-    int FReadCount = 0;
     int FUnread[2] = {};
 };

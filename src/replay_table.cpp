@@ -209,8 +209,7 @@ void TReplayTable::ListCars(const QModelIndex &first, const QModelIndex &last)
 void TReplayTable::ShowCounts()
 {
     QString text = QStringLiteral("%1 / %2 件").arg(FOrder->rowCount()).arg(FRows->rowCount());
-    if (FRows->ReadCount() < FRows->rowCount())
-        text +=
-            QStringLiteral("(読み込み中 %1 / %2)").arg(FRows->ReadCount()).arg(FRows->rowCount());
+    if (const int unread = FRows->Unread())
+        text += QStringLiteral("(読み込み中 あと %1 件)").arg(unread);
     FStatus->setText(text);
 }

@@ -341,7 +341,7 @@ TEST_F(ReplayTableOfTheMainWindow, ReturnOnARowShowsItsReplayAsAClickDoes)
     ASSERT_EQ(windows.size(), 1);
     TReplayTable &table = *windows.front();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return table.Rows()->ReadCount() == 2 && table.Rows()->rowCount() == 2; },
+        [&] { return table.Rows()->Unread() == 0 && table.Rows()->rowCount() == 2; },
         kPatienceMs));
     table.Table()->sortByColumn(TReplayRows::Name, Qt::DescendingOrder); // second first
     table.Table()->setCurrentIndex(table.Order()->index(0, 0));
@@ -364,7 +364,7 @@ TEST_F(ReplayTableOfTheMainWindow, FollowsTheListsWhenTheyAreRead)
     TReplayTable &table = *form->findChild<TReplayTable *>();
     form->FileListBox2->SetItemIndex(0);
     form->btnImportClick(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->ReadCount() == 1; }, kPatienceMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->Unread() == 0; }, kPatienceMs));
     ASSERT_EQ(table.Rows()->rowCount(), 1);
     EXPECT_EQ(table.Rows()->Row(0).side, TReplaySide::Sr2Folder);
 }
