@@ -117,8 +117,7 @@ void TReplayOrder::FindBest()
         const TReplayRow &row = FRows.Row(i);
         if (!row.header || !Kept(row))
             continue;
-        const QString key = QString::number(row.header->GameMode) + QLatin1Char('\n') +
-                            TReplayRows::Text(row, TReplayRows::Course) + QLatin1Char('\n') +
+        const QString key = TReplayRows::CourseKey(row) + QLatin1Char('\n') +
                             TReplayRows::Text(row, TReplayRows::Car);
         const auto known = best.find(key);
         if (known == best.end())

@@ -125,7 +125,7 @@ void TReplayRows::StartReading(TReplaySide side)
     for (int row = First(side); row < First(side) + Count(side); ++row)
         names.push_back(FRows[size_t(row)].name);
     FReadings[Index(side)] = std::jthread([this, side, generation, folder = FolderOf(side),
-                                    names = std::move(names)](std::stop_token stop) {
+                                           names = std::move(names)](std::stop_token stop) {
         const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const auto closeFolder = qScopeGuard([&] {
             if (folderFd >= 0)
@@ -222,6 +222,11 @@ QString TReplayRows::Text(const TReplayRow &row, int column)
     default:
         return {};
     }
+}
+
+QString TReplayRows::CourseKey(const TReplayRow &row)
+{
+    return QString::number(row.header->GameMode) + QLatin1Char('\n') + SecondLine(*row.header);
 }
 
 QVariant TReplayRows::data(const QModelIndex &index, int role) const

@@ -63,6 +63,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     static QString Text(const TReplayRow &row, int column);
+    // The mode and the course (or year) of a row with a header: rows with the same were driven
+    // on the same course.
+    static QString CourseKey(const TReplayRow &row);
 
 Q_SIGNALS:
     // More rows have been read.

@@ -1,6 +1,7 @@
 #include "replay_table.h"
 
 #include "os/paths.h"
+#include "replay_chart.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -25,10 +28,14 @@ TReplayTable::TReplayTable(QWidget *owner)
     , FCarBox(new QComboBox(this))
     , FBestOnly(new QCheckBox(QStringLiteral("ベストタイムのみ"), this))
     , FTable(new QTableView(this))
+    , FChart(new TReplayChart(*FRows, *FOrder, this))
+    , FSplitter(new QSplitter(Qt::Vertical, this))
+    , FChartBox(new QCheckBox(QStringLiteral("グラフ(&G)"), this))
+    , FChartTimer(new QTimer(this))
     , FStatus(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("リプレイ一覧"));
-    resize(760, 480);
+    resize(820, 720);
 
     auto *filterLabel = new QLabel(QStringLiteral("絞り込み(&F):"), this);
     filterLabel->setBuddy(FFilter);
@@ -57,13 +64,26 @@ TReplayTable::TReplayTable(QWidget *owner)
     FTable->setTextElideMode(Qt::ElideMiddle);
     FTable->setWordWrap(false);
     FTable->verticalHeader()->hide();
+    FTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    for (const auto &[column, widest] : {std::pair{TReplayRows::Modified, "0000-00-00 00:00"},
+                                         std::pair{TReplayRows::Time, "-00'-00\"-000"}})
+        FTable->horizontalHeader()->resizeSection(
+            column, fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 16);
     FTable->horizontalHeader()->setSectionsMovable(true);
     FTable->horizontalHeader()->setStretchLastSection(true);
 
+    FSplitter->addWidget(FTable);
+    FSplitter->addWidget(FChart);
+    FSplitter->setSizes({340, 300});
+    FChartBox->setChecked(true);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(FStatus, 1);
+    statusRow->addWidget(FChartBox);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filterRow);
-    layout->addWidget(FTable, 1);
-    layout->addWidget(FStatus);
+    layout->addWidget(FSplitter, 1);
+    layout->addLayout(statusRow);
 
     connect(FFilter, &QLineEdit::textChanged, this, &TReplayTable::ApplyFilter);
     connect(FModeBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
@@ -82,6 +102,21 @@ TReplayTable::TReplayTable(QWidget *owner)
     connect(FOrder, &QAbstractItemModel::modelReset, this, &TReplayTable::ShowCounts);
     connect(FRows, &TReplayRows::ReadingProgressed, this, &TReplayTable::ShowCounts);
     ShowCounts();
+
+    FChartTimer->setSingleShot(true);
+    FChartTimer->setInterval(100);
+    connect(FChartTimer, &QTimer::timeout, this, &TReplayTable::RedrawChart);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(FOrder, signal, this, &TReplayTable::RedrawChartSoon);
+    connect(FOrder, &QAbstractItemModel::modelReset, this, &TReplayTable::RedrawChartSoon);
+    connect(FOrder, &QAbstractItemModel::dataChanged, this, &TReplayTable::RedrawChartSoon);
+    connect(FChartBox, &QCheckBox::toggled, this, [this](bool shown) {
+        FChart->setVisible(shown);
+        RedrawChartSoon();
+    });
+    connect(FChart, &TReplayChart::RowPointed, this, &TReplayTable::SelectPointedRow);
+    connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TReplayTable::MarkSelectedRows);
 }
 
 bool TReplayTable::eventFilter(QObject *watched, QEvent *event)
@@ -112,6 +147,9 @@ TReplayTableState TReplayTable::State() const
     state.sortColumn = header.sortIndicatorSection();
     state.sortOrder = header.sortIndicatorOrder();
     state.filter = FOrder->Filter();
+    state.chartShown = FChartBox->isChecked();
+    for (const int height : FSplitter->sizes())
+        state.split.push_back(height);
     return state;
 }
 
@@ -134,6 +172,9 @@ void TReplayTable::SetState(const TReplayTableState &state)
     FCarBox->setCurrentIndex(std::max(0, FCarBox->findData(filter.car)));
     FBestOnly->setChecked(filter.bestOnly);
     ApplyFilter();
+    FChartBox->setChecked(state.chartShown);
+    if (!state.split.empty())
+        FSplitter->setSizes({state.split[0], state.split[1]});
 }
 
 void TReplayTable::keyPressEvent(QKeyEvent *event)
@@ -212,4 +253,32 @@ void TReplayTable::ShowCounts()
     if (const int unread = FRows->Unread())
         text += QStringLiteral("(読み込み中 あと %1 件)").arg(unread);
     FStatus->setText(text);
+}
+
+void TReplayTable::SelectPointedRow(int row)
+{
+    const QModelIndex index = FOrder->mapFromSource(FRows->index(row, 0));
+    FTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    FTable->scrollTo(index);
+}
+
+void TReplayTable::MarkSelectedRows()
+{
+    std::vector<int> rows;
+    for (const QModelIndex &row : FTable->selectionModel()->selectedRows())
+        rows.push_back(FOrder->mapToSource(row).row());
+    FChart->MarkRows(rows);
+}
+
+void TReplayTable::RedrawChartSoon()
+{
+    if (!FChart->isHidden())
+        FChartTimer->start();
+}
+
+void TReplayTable::RedrawChart()
+{
+    FChart->Redraw();
+    MarkSelectedRows();
 }

@@ -1,6 +1,7 @@
 // The window リプレイ一覧: every replay of both lists' folders in one table, with its file's
-// date and size and its header, sorted by any column and filtered by a text. It follows the
-// lists: the main window hands it each list's names when they are read.
+// date and size and its header, sorted by any column and filtered by a text, with a chart of
+// the times kept under it. It follows the lists: the main window hands it each list's names
+// when they are read.
 #pragma once
 
 #include "replay_order.h"
@@ -13,7 +14,10 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTableView;
+class QTimer;
+class TReplayChart;
 
 class TReplayTable : public QWidget
 {
@@ -28,6 +32,8 @@ public:
     QComboBox *CarBox() const { return FCarBox; }
     QCheckBox *BestOnlyBox() const { return FBestOnly; }
     QTableView *Table() const { return FTable; }
+    TReplayChart *Chart() const { return FChart; }
+    QCheckBox *ChartBox() const { return FChartBox; }
     QLabel *StatusLine() const { return FStatus; }
 
     // The selected rows as tab-separated text, with the columns' titles as its first line.
@@ -52,6 +58,10 @@ private:
     void ApplyFilter();
     void ListCars(const QModelIndex &first, const QModelIndex &last);
     void ShowCounts();
+    void SelectPointedRow(int row);
+    void MarkSelectedRows();
+    void RedrawChartSoon();
+    void RedrawChart();
 
     TReplayRows *FRows;
     TReplayOrder *FOrder;
@@ -60,5 +70,9 @@ private:
     QComboBox *FCarBox;
     QCheckBox *FBestOnly;
     QTableView *FTable;
+    TReplayChart *FChart;
+    QSplitter *FSplitter;
+    QCheckBox *FChartBox;
+    QTimer *FChartTimer; // one drawing for a burst of changes
     QLabel *FStatus;
 };

@@ -64,6 +64,10 @@ TReplayTableState TReplayTableState::Read(const TIniFile &ini)
         state.filter.mode = mode;
     state.filter.car = QString::fromStdString(ini.ReadString(kSection, "Car", ""));
     state.filter.bestOnly = ini.ReadInteger(kSection, "BestOnly", 0) == 1;
+    state.chartShown = ini.ReadInteger(kSection, "Chart", 1) != 0;
+    state.split = Numbers(ini.ReadString(kSection, "Split", ""), QLatin1Char(','));
+    if (state.split.size() != 2 || state.split[0] < 0 || state.split[1] < 0)
+        state.split.clear();
     return state;
 }
 
@@ -78,12 +82,15 @@ std::vector<std::pair<std::string, std::string>> TReplayTableState::Values() con
                                                           .arg(geometry.y())
                                                           .arg(geometry.width())
                                                           .arg(geometry.height());
-    return {{"Geometry", geometryText.toStdString()},
-            {"Columns", columnTexts.join(QLatin1Char(',')).toStdString()},
-            {"SortColumn", std::to_string(sortColumn)},
-            {"SortDescending", sortOrder == Qt::DescendingOrder ? "1" : "0"},
-            {"Filter", filter.text.toStdString()},
-            {"Mode", std::to_string(filter.mode)},
-            {"Car", filter.car.toStdString()},
-            {"BestOnly", filter.bestOnly ? "1" : "0"}};
+    return {
+        {"Geometry", geometryText.toStdString()},
+        {"Columns", columnTexts.join(QLatin1Char(',')).toStdString()},
+        {"SortColumn", std::to_string(sortColumn)},
+        {"SortDescending", sortOrder == Qt::DescendingOrder ? "1" : "0"},
+        {"Filter", filter.text.toStdString()},
+        {"Mode", std::to_string(filter.mode)},
+        {"Car", filter.car.toStdString()},
+        {"BestOnly", filter.bestOnly ? "1" : "0"},
+        {"Chart", chartShown ? "1" : "0"},
+        {"Split", split.empty() ? "" : std::to_string(split[0]) + "," + std::to_string(split[1])}};
 }

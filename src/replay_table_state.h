@@ -1,5 +1,6 @@
 // What the replay table's window keeps between runs, in a section of its own of the settings
-// file: its place and size, its columns' order and widths, its sort and its filter. A value
+// file: its place and size, its columns' order and widths, its sort, its filter and its chart.
+// A value
 // that cannot be read back is left at its default.
 #pragma once
 
@@ -27,6 +28,8 @@ struct TReplayTableState
     int sortColumn = 1;           // the name
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     TReplayOrder::TFilter filter;
+    bool chartShown = true;
+    std::vector<int> split; // the table's and the chart's heights; empty: the default
 
     static constexpr const char *kSection = "ReplayTable";
 

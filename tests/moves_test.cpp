@@ -356,8 +356,8 @@ TEST_F(CopyingBatch, NamesNoCopyBeforeAllAreFlushedAndRemovesNoSourceBeforeAllAr
         for (const auto &outcome : outcomes)
             EXPECT_TRUE(outcome.moved) << syncfsError;
         using enum files::Step;
-        EXPECT_THAT(steps, ElementsAre(Created, Created, Created, Written, Written, Written,
-                                       Placed, SetAside, Placed, SetAside, Placed, SetAside));
+        EXPECT_THAT(steps, ElementsAre(Created, Created, Created, Written, Written, Written, Placed,
+                                       SetAside, Placed, SetAside, Placed, SetAside));
         EXPECT_THAT(source.Names(), IsEmpty());
         EXPECT_THAT(target.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
         EXPECT_EQ(target.Read("b.sr2"), "run b.sr2");

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 #include "MainFormFixture.h"
 #include "ReplayFixture.h"
+#include "ReplayTableFixture.h"
+#include "replay_chart.h"
 #include "replay_table.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
@@ -21,45 +23,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-constexpr int kPatienceMs = 10'000;
-
-// A table on a folder of its own, each file read.
-class ReplayTable : public AppFixture
-{
-protected:
-    void Show(TReplaySide side = TReplaySide::Sr2Folder)
-    {
-        TFileListBox list("*.sr2");
-        list.SetDirectory(folder.Path());
-        table.Rows()->SetFolder(side, folder.Path(), list.Items());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->Unread() == 0; }, kPatienceMs));
-    }
-
-    // The names in the table's order, as shown.
-    std::vector<std::string> ShownNames() const
-    {
-        std::vector<std::string> names;
-        const TReplayOrder &order = *table.Order();
-        for (int row = 0; row < order.rowCount(); ++row)
-            names.push_back(order.index(row, TReplayRows::Name).data().toString().toStdString());
-        return names;
-    }
-
-    QString Cell(const std::string &name, int column) const
-    {
-        const TReplayRows &rows = *table.Rows();
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            if (rows.Row(row).name == name)
-                return rows.index(row, column).data().toString();
-        }
-        ADD_FAILURE() << name << " is not in the table";
-        return {};
-    }
-
-    TempDir folder;
-    TReplayTable table{nullptr};
-};
 
 struct CellsCase
 {
@@ -341,8 +304,7 @@ TEST_F(ReplayTableOfTheMainWindow, ReturnOnARowShowsItsReplayAsAClickDoes)
     ASSERT_EQ(windows.size(), 1);
     TReplayTable &table = *windows.front();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return table.Rows()->Unread() == 0 && table.Rows()->rowCount() == 2; },
-        kPatienceMs));
+        [&] { return table.Rows()->Unread() == 0 && table.Rows()->rowCount() == 2; }, kPatienceMs));
     table.Table()->sortByColumn(TReplayRows::Name, Qt::DescendingOrder); // second first
     table.Table()->setCurrentIndex(table.Order()->index(0, 0));
     QTest::keyClick(table.Table(), Qt::Key_Return);
@@ -385,6 +347,7 @@ TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
     table.Table()->sortByColumn(TReplayRows::Time, Qt::DescendingOrder);
     TReplayTableState state = table.State();
     state.filter = {QStringLiteral("モケ"), 3, QStringLiteral("306 MAXI"), true};
+    state.chartShown = false;
     table.SetState(state);
 
     form->close();
@@ -404,13 +367,15 @@ TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
     EXPECT_EQ(restored.filter.mode, 3);
     EXPECT_EQ(restored.filter.car, QStringLiteral("306 MAXI"));
     EXPECT_TRUE(restored.filter.bestOnly);
+    EXPECT_FALSE(restored.chartShown);
+    EXPECT_TRUE(again.Chart()->isHidden());
 }
 
 // Values that cannot be read back leave their defaults.
 TEST_F(ReplayTableOfTheMainWindow, GarbageInItsSectionLeavesTheDefaults)
 {
     WriteIni("[ReplayTable]\r\nGeometry=1,2,x,4\r\nColumns=0:10,0:20\r\nSortColumn=99\r\n"
-             "SortDescending=7\r\nMode=9\r\nBestOnly=yes\r\n");
+             "SortDescending=7\r\nMode=9\r\nBestOnly=yes\r\nSplit=300,-2\r\n");
     const TReplayTableState state = TReplayTableState::Read(TIniFile(IniPath()));
     EXPECT_TRUE(state.geometry.isEmpty());
     EXPECT_TRUE(state.columns.empty());
@@ -418,6 +383,7 @@ TEST_F(ReplayTableOfTheMainWindow, GarbageInItsSectionLeavesTheDefaults)
     EXPECT_EQ(state.sortOrder, Qt::AscendingOrder);
     EXPECT_EQ(state.filter.mode, -1);
     EXPECT_FALSE(state.filter.bestOnly);
+    EXPECT_TRUE(state.split.empty());
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+// The chart under the replay table: the times of the rows the table keeps against their
+// dates, a line of points for each car, for one course at a time (times on two courses do not
+// compare). The best time of each car stands out. Pointing at a point, or clicking it, names
+// its row; the rows selected in the table are marked.
+#pragma once
+
+#include <QChartView>
+#include <QHash>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class TReplayOrder;
+class TReplayRows;
+
+class TReplayChart : public QChartView
+{
+    Q_OBJECT
+public:
+    // A car's points.
+    struct TCarLine
+    {
+        QString car;
+        std::vector<int> rows; // rows of the table's model, oldest first
+        size_t best = 0;       // among `rows`: the shortest time, the oldest of equal ones
+    };
+
+    TReplayChart(const TReplayRows &rows, const TReplayOrder &order, QWidget *parent = nullptr);
+
+    // Draws the rows the order keeps now.
+    void Redraw();
+    // Marks the points of `rows` (rows of the table's model) as selected, and only them.
+    void MarkRows(const std::vector<int> &rows);
+
+    const std::vector<TCarLine> &Lines() const { return FLines; }
+    // The line of text shown instead of points, when there is one.
+    QString Notice() const;
+    // Where the point of `row` is drawn, in the viewport; nothing when it is not drawn.
+    std::optional<QPoint> PointOf(int row) const;
+
+Q_SIGNALS:
+    // The mouse came over the point of `row`, or clicked it.
+    void RowPointed(int row);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void Gather();
+    void Clear();
+    void Draw();
+    void Describe();
+    // The row of the point under `position`, or -1.
+    int RowAt(QPointF position) const;
+
+    const TReplayRows &FRows;
+    const TReplayOrder &FOrder;
+    QString FCourse; // the mode and the course, as the title says them
+    QString FNotice;
+    std::vector<TCarLine> FLines;
+    QHash<int, std::pair<int, int>> FPoints; // a row's line and point
+    int FPointed = -1;
+};
