@@ -1,16 +1,21 @@
+#include <QElapsedTimer>
+#include <QDebug>
 // The replay table at 100,000 replays of different headers:
 // - BM_ReadingRows: every row read (the table's thread, the rows taken in by the window's
 //   event loop) against a bare loop of open, pread of the header's bytes, fstat and close over
 //   the same files, in turns; with the memory the rows take;
 // - BM_SortByTime: the table sorted by TIME (from the name order);
-// - BM_FilterKeystroke: one more letter typed in the filter.
+// - BM_FilterKeystroke: one more letter typed in the filter;
+// - BM_ChartOfOneCourse: the chart of the rows of one course drawn.
 //
 //   build/bench/table_bench [--benchmark_filter=...]
 #include "bench_support.h"
+#include "replay_chart.h"
 #include "replay_table.h"
 #include "vcl/FileCtrl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -138,8 +143,31 @@ void BM_FilterKeystroke(benchmark::State &state)
     }
 }
 
+// The chart of the 25,000 CHAMPIONSHIP replays (one course, 29 cars): gathered, drawn anew
+// and painted.
+void BM_ChartOfOneCourse(benchmark::State &state)
+{
+    ReadTable read;
+    read.table.ModeBox()->setCurrentIndex(read.table.ModeBox()->findData(1));
+    TReplayChart &chart = *read.table.Chart();
+    chart.resize(800, 300);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        chart.Redraw();
+        QElapsedTimer t; t.start();
+        QApplication::sendPostedEvents(); // laid out
+        qDebug() << "layout" << t.restart();
+        benchmark::DoNotOptimize(chart.grab());
+        qDebug() << "paint" << t.restart();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["points"] = double(read.table.Order()->rowCount());
+}
+
 BENCHMARK(BM_ReadingRows)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTime)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterKeystroke)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartOfOneCourse)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr qreal kMarkerSize = 7;
+// Smooth edges cost more than the points themselves past a few thousand.
+constexpr int kMostSmoothPoints = 2000;
 constexpr qreal kPointingRadius = 6; // pixels around a point that count as on it
 constexpr std::int64_t kMaxTimeLabels = 6;
 constexpr std::int64_t kDayMs = 24 * 3600 * 1000;
@@ -75,7 +77,6 @@ TReplayChart::TReplayChart(const TReplayRows &rows, const TReplayOrder &order, Q
 {
     if (palette().window().color().lightness() < 128)
         chart()->setTheme(QChart::ChartThemeDark);
-    setRenderHint(QPainter::Antialiasing);
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
     setMouseTracking(true);
@@ -191,22 +192,25 @@ void TReplayChart::Draw()
             points << QPointF(qreal(replay.modifiedMs), qreal(replay.header->TimeMs));
             FPoints.insert(line.rows[p], {int(l), int(p)});
         }
+        // Points last, so that the series lays them out once, not at each step; its colour
+        // comes from the chart's theme when it is added.
         auto *series = new QLineSeries;
-        series->replace(points);
         const TReplayRow &best = FRows.Row(line.rows[line.best]);
         series->setName(
             QStringLiteral("%1(ベスト %2)").arg(line.car, TimeText(best.header->TimeMs).trimmed()));
         series->setPointsVisible(true);
         series->setMarkerSize(kMarkerSize);
+        series->setSelectedColor(palette().text().color());
         view.addSeries(series);
         series->attachAxis(dates);
         series->attachAxis(times);
-        series->setSelectedColor(palette().highlight().color());
         series->setPointConfiguration(
-            int(line.best), {{QXYSeries::PointConfiguration::Size, 2 * kMarkerSize},
+            int(line.best), {{QXYSeries::PointConfiguration::Size, 1.5 * kMarkerSize},
                              {QXYSeries::PointConfiguration::Color, series->color().darker(160)}});
+        series->replace(points);
     }
     view.setTitle(FCourse);
+    setRenderHint(QPainter::Antialiasing, FPoints.size() <= kMostSmoothPoints);
 }
 
 // What the chart shows, in words: a screen reader cannot read it point by point.

@@ -104,7 +104,7 @@ TReplayTable::TReplayTable(QWidget *owner)
     ShowCounts();
 
     FChartTimer->setSingleShot(true);
-    FChartTimer->setInterval(100);
+    FChartTimer->setInterval(200);
     connect(FChartTimer, &QTimer::timeout, this, &TReplayTable::RedrawChart);
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(FOrder, signal, this, &TReplayTable::RedrawChartSoon);
@@ -273,7 +273,7 @@ void TReplayTable::MarkSelectedRows()
 
 void TReplayTable::RedrawChartSoon()
 {
-    if (!FChart->isHidden())
+    if (!FChart->isHidden() && !FChartTimer->isActive())
         FChartTimer->start();
 }
 

@@ -73,6 +73,6 @@ private:
     TReplayChart *FChart;
     QSplitter *FSplitter;
     QCheckBox *FChartBox;
-    QTimer *FChartTimer; // one drawing for a burst of changes
+    QTimer *FChartTimer; // one drawing for the changes of a fifth of a second
     QLabel *FStatus;
 };
