@@ -1,12 +1,11 @@
-#include <QElapsedTimer>
-#include <QDebug>
 // The replay table at 100,000 replays of different headers:
 // - BM_ReadingRows: every row read (the table's thread, the rows taken in by the window's
 //   event loop) against a bare loop of open, pread of the header's bytes, fstat and close over
 //   the same files, in turns; with the memory the rows take;
 // - BM_SortByTime: the table sorted by TIME (from the name order);
 // - BM_FilterKeystroke: one more letter typed in the filter;
-// - BM_ChartOfOneCourse: the chart of the rows of one course drawn.
+// - BM_ChartOfOneCourse: the chart of the rows of one course drawn;
+// - BM_MillionRowsArriving: a table of 1,000,000 replays staying responsive while it reads.
 //
 //   build/bench/table_bench [--benchmark_filter=...]
 #include "bench_support.h"
@@ -18,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <fcntl.h>
@@ -154,20 +154,54 @@ void BM_ChartOfOneCourse(benchmark::State &state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         chart.Redraw();
-        QElapsedTimer t; t.start();
         QApplication::sendPostedEvents(); // laid out
-        qDebug() << "layout" << t.restart();
         benchmark::DoNotOptimize(chart.grab());
-        qDebug() << "paint" << t.restart();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["points"] = double(read.table.Order()->rowCount());
 }
 
+// A shown table given a folder of 1,000,000 replays: how long the window is held by the
+// names being taken in, then the longest the window's loop waits between two ticks of a 10 ms
+// timer while the rows arrive, and how long they take to arrive.
+void BM_MillionRowsArriving(benchmark::State &state)
+{
+    const std::string &folder = ReplayFolder("table", 1000000);
+    TFileListBox list("*.sr2");
+    list.SetDirectory(folder);
+    TReplayTable table(nullptr);
+    table.show();
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    for (auto _ : state) {
+        table.Rows()->SetFolder(TReplaySide::Sr2Folder, {}, {});
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        table.Rows()->SetFolder(TReplaySide::Sr2Folder, folder, list.Items());
+        state.counters["names_ms"] = ms(Clock::now() - start);
+        double longest = 0;
+        auto last = Clock::now();
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+            longest = std::max(longest, ms(Clock::now() - last));
+            last = Clock::now();
+        });
+        tick.start();
+        while (table.Rows()->Unread() > 0)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["longest_wait_ms"] = longest;
+    }
+}
+
 BENCHMARK(BM_ReadingRows)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByTime)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterKeystroke)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChartOfOneCourse)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MillionRowsArriving)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

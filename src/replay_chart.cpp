@@ -119,10 +119,9 @@ void TReplayChart::Gather()
     FCourse.clear();
     QString courseKey;
     QHash<QString, size_t> lineOfCar;
-    for (int i = 0; i < FOrder.rowCount(); ++i) {
-        const int source = FOrder.mapToSource(FOrder.index(i, 0)).row();
+    for (int source = 0; source < FRows.rowCount(); ++source) {
         const TReplayRow &row = FRows.Row(source);
-        if (!row.header)
+        if (!row.header || !FOrder.Keeps(source))
             continue;
         const QString course = TReplayRows::CourseKey(row);
         if (FLines.empty()) {

@@ -98,7 +98,12 @@ void TReplayOrder::SetFilterText(const QString &text)
 
 bool TReplayOrder::Kept(const TReplayRow &row) const
 {
-    if (!FNeedle.empty() && row.folded.find(FNeedle) == std::string::npos)
+    const auto holdsNeedle = [this](const std::string &folded) {
+        return folded.find(FNeedle) != std::string::npos;
+    };
+    // A row not read yet has no folded text: its name is folded here.
+    if (!FNeedle.empty() &&
+        !(row.read ? holdsNeedle(row.folded) : holdsNeedle(TReplayRows::Folded(row))))
         return false;
     if (FFilter.mode >= 0 && (!row.header || row.header->GameMode != FFilter.mode))
         return false;

@@ -29,6 +29,9 @@ public:
     const TFilter &Filter() const { return FFilter; }
     void SetFilterText(const QString &text);
 
+    // Whether the row `sourceRow` of the rows is kept.
+    bool Keeps(int sourceRow) const { return filterAcceptsRow(sourceRow, {}); }
+
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:

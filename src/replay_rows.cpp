@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <stop_token>
 #include <unistd.h>
 #include <unordered_set>
@@ -19,7 +20,9 @@ namespace {
 constexpr size_t kChunkRows = 512;
 constexpr std::chrono::milliseconds kChunkTime{50};
 
-std::string Folded(const TReplayRow &row)
+} // namespace
+
+std::string TReplayRows::Folded(const TReplayRow &row)
 {
     QString text = paths::DisplayText(row.name);
     if (row.header) {
@@ -29,16 +32,15 @@ std::string Folded(const TReplayRow &row)
     return text.toCaseFolded().toStdString();
 }
 
-} // namespace
-
-// A file as the thread read it: its header parsed there, so that only what a row keeps
-// crosses over.
+// A file as the thread read it: its header parsed and its texts folded there, so that only
+// what a row keeps crosses over.
 struct TReplayRows::TReadResult
 {
     int offset = 0; // the row's, among its side's rows
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
     std::optional<ReplayHeader> header;
+    std::string folded;
 };
 
 TReplayRows::TReplayRows(QObject *parent)
@@ -63,6 +65,20 @@ void TReplayRows::SetFolder(TReplaySide side, const std::string &folder,
         if (Count(side) > 0)
             RemoveRows(first, first + Count(side) - 1);
     }
+    std::vector<std::string_view> added;
+    if (Count(side) == 0) // a first reading: nothing to compare with
+        added.assign(names.begin(), names.end());
+    else
+        added = DropGone(side, names);
+    AppendRows(side, added);
+    StartReading(side);
+}
+
+// Removes the rows of `side` whose names are not among `names` and returns the names that have
+// no row.
+std::vector<std::string_view> TReplayRows::DropGone(TReplaySide side, const files::NameList &names)
+{
+    const int first = First(side);
     // Runs of rows whose names went, from the end so that the rows before keep their places.
     const std::unordered_set<std::string_view> fresh(names.begin(), names.end());
     for (int row = first + Count(side) - 1; row >= first;) {
@@ -82,8 +98,7 @@ void TReplayRows::SetFolder(TReplaySide side, const std::string &folder,
         if (!kept.count(name))
             added.push_back(name);
     }
-    AppendRows(side, added);
-    StartReading(side);
+    return added;
 }
 
 void TReplayRows::RemoveRows(int first, int last)
@@ -102,16 +117,11 @@ void TReplayRows::AppendRows(TReplaySide side, const std::vector<std::string_vie
         return;
     const int at = First(side) + Count(side);
     beginInsertRows({}, at, at + int(names.size()) - 1);
-    std::vector<TReplayRow> rows;
-    rows.reserve(names.size());
-    for (const std::string_view name : names) {
-        TReplayRow &row = rows.emplace_back();
-        row.side = side;
-        row.name = name;
-        row.folded = Folded(row);
-    }
-    FRows.insert(FRows.begin() + at, std::make_move_iterator(rows.begin()),
-                 std::make_move_iterator(rows.end()));
+    TReplayRow blank;
+    blank.side = side;
+    FRows.insert(FRows.begin() + at, names.size(), blank);
+    for (size_t i = 0; i < names.size(); ++i)
+        FRows[size_t(at) + i].name = names[i];
     FCounts[Index(side)] += int(names.size());
     endInsertRows();
 }
@@ -120,43 +130,62 @@ void TReplayRows::StartReading(TReplaySide side)
 {
     const unsigned generation = ++FGenerations[Index(side)];
     FUnread[Index(side)] = Count(side);
-    std::vector<std::string> names;
-    names.reserve(size_t(Count(side)));
-    for (int row = First(side); row < First(side) + Count(side); ++row)
-        names.push_back(FRows[size_t(row)].name);
-    FReadings[Index(side)] = std::jthread([this, side, generation, folder = FolderOf(side),
-                                           names = std::move(names)](std::stop_token stop) {
-        const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const auto closeFolder = qScopeGuard([&] {
-            if (folderFd >= 0)
-                ::close(folderFd);
-        });
-        std::vector<TReadResult> chunk;
-        auto sent = std::chrono::steady_clock::now();
-        const auto send = [&] {
-            QMetaObject::invokeMethod(
-                this,
-                [this, side, generation, results = std::move(chunk)]() mutable {
-                    TakeResults(side, generation, std::move(results));
-                },
-                Qt::QueuedConnection);
-            chunk = {};
-            sent = std::chrono::steady_clock::now();
-        };
-        for (size_t i = 0; i < names.size() && !stop.stop_requested(); ++i) {
-            TReadResult &result = chunk.emplace_back();
-            result.offset = int(i);
-            if (const auto head = files::ReadFileHead(folderFd, names[i], kReplayHeaderSize)) {
-                result.size = head->size;
-                result.modifiedMs = head->modifiedMs;
-                result.header = ParseReplayHeader(head->bytes);
-            }
-            if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime)
-                send();
-        }
-        if (!chunk.empty() && !stop.stop_requested())
-            send();
+    // The names back to back, each ended by a zero: two blocks, not one string per name.
+    std::string names;
+    std::vector<size_t> ends;
+    ends.reserve(size_t(Count(side)));
+    for (int row = First(side); row < First(side) + Count(side); ++row) {
+        names += FRows[size_t(row)].name;
+        ends.push_back(names.size());
+        names += '\0';
+    }
+    const auto take = [this, side, generation](std::vector<TReadResult> results) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, side, generation, results = std::move(results)]() mutable {
+                TakeResults(side, generation, std::move(results));
+            },
+            Qt::QueuedConnection);
+    };
+    FReadings[Index(side)] =
+        std::jthread(ReadFiles, side, FolderOf(side), std::move(names), std::move(ends), take);
+}
+
+// On the reading's thread: the files `names` of `folder`, each ending before its `ends`, read
+// in turn and handed to `take` in chunks, until all are read or the reading is stopped.
+void TReplayRows::ReadFiles(std::stop_token stop, TReplaySide side, const std::string &folder,
+                            const std::string &names, const std::vector<size_t> &ends,
+                            const std::function<void(std::vector<TReadResult>)> &take)
+{
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto closeFolder = qScopeGuard([&] {
+        if (folderFd >= 0)
+            ::close(folderFd);
     });
+    std::vector<TReadResult> chunk;
+    auto sent = std::chrono::steady_clock::now();
+    TReplayRow row;
+    row.side = side;
+    for (size_t i = 0; i < ends.size() && !stop.stop_requested(); ++i) {
+        const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
+        row.name.assign(names, start, ends[i] - start);
+        row.header.reset();
+        TReadResult &result = chunk.emplace_back();
+        result.offset = int(i);
+        if (const auto head = files::ReadFileHead(folderFd, row.name, kReplayHeaderSize)) {
+            result.size = head->size;
+            result.modifiedMs = head->modifiedMs;
+            row.header = ParseReplayHeader(head->bytes);
+        }
+        result.folded = Folded(row);
+        result.header = std::move(row.header);
+        if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime) {
+            take(std::exchange(chunk, {}));
+            sent = std::chrono::steady_clock::now();
+        }
+    }
+    if (!chunk.empty() && !stop.stop_requested())
+        take(std::move(chunk));
 }
 
 void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
@@ -172,7 +201,7 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
         row.size = result.size;
         row.modifiedMs = result.modifiedMs;
         row.header = std::move(result.header);
-        row.folded = Folded(row);
+        row.folded = std::move(result.folded);
     }
     Q_EMIT dataChanged(index(first + results.front().offset, 0),
                        index(first + results.back().offset, ColumnCount - 1));

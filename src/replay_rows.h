@@ -8,7 +8,9 @@
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +23,8 @@ struct TReplayRow
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
     std::optional<ReplayHeader> header; // nothing when the file was unreadable or too short
-    // Name, driver, course and car, case-folded, in UTF-8: what the filter looks through.
+    // Name, driver, course and car, case-folded, in UTF-8: what the filter looks through. Made
+    // when the row is read.
     std::string folded;
 };
 
@@ -63,6 +66,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     static QString Text(const TReplayRow &row, int column);
+    // What `folded` holds for `row`.
+    static std::string Folded(const TReplayRow &row);
     // The mode and the course (or year) of a row with a header: rows with the same were driven
     // on the same course.
     static QString CourseKey(const TReplayRow &row);
@@ -77,9 +82,13 @@ private:
     static size_t Index(TReplaySide side) { return side == TReplaySide::Sr2Folder ? 0 : 1; }
     int First(TReplaySide side) const;
     int Count(TReplaySide side) const { return FCounts[Index(side)]; }
+    std::vector<std::string_view> DropGone(TReplaySide side, const files::NameList &names);
     void RemoveRows(int first, int last);
     void AppendRows(TReplaySide side, const std::vector<std::string_view> &names);
     void StartReading(TReplaySide side);
+    static void ReadFiles(std::stop_token stop, TReplaySide side, const std::string &folder,
+                          const std::string &names, const std::vector<size_t> &ends,
+                          const std::function<void(std::vector<TReadResult>)> &take);
     void TakeResults(TReplaySide side, unsigned generation, std::vector<TReadResult> results);
 
     std::vector<TReplayRow> FRows; // the SR2 folder's rows, then the holding folder's
