@@ -2,6 +2,7 @@
 #include "MainFormFixture.h"
 #include "ReplayFixture.h"
 #include "ReplayTableFixture.h"
+#include "os/cp932.h"
 #include "replay_chart.h"
 #include "replay_table.h"
 #include "vcl/Buttons.h"
@@ -285,6 +286,25 @@ TEST_F(ReplayTable, ClosedWhileReadingStopsTheReading)
     delete closing;
     QCoreApplication::processEvents();
     SUCCEED();
+}
+
+// The two sides are read on threads of their own while the window decodes texts too: each
+// decodes as if alone (a converter shared between threads garbles or throws).
+TEST_F(ReplayTable, BothSidesAndTheWindowDecodeAtOnce)
+{
+    const std::string course = "\x83\x82\x83\x50"; // モケ
+    for (int i = 0; i < 2000; ++i)
+        folder.Write("r" + std::to_string(i) + ".sr2", MakeReplay({.mode = 3, .course = course}));
+    TFileListBox list("*.sr2");
+    list.SetDirectory(folder.Path());
+    for (const TReplaySide side : {TReplaySide::Sr2Folder, TReplaySide::TmpFolder})
+        table.Rows()->SetFolder(side, folder.Path(), list.Items());
+    while (table.Rows()->Unread() > 0) {
+        ASSERT_EQ(DecodeCp932(course), QStringLiteral("モケ"));
+        QCoreApplication::processEvents();
+    }
+    table.FilterField()->setText(QStringLiteral("モケ"));
+    EXPECT_EQ(table.Order()->rowCount(), 4000);
 }
 
 class ReplayTableOfTheMainWindow : public MainFormFixture

@@ -4,9 +4,28 @@
 #include <iconv.h>
 #include <string>
 
+namespace {
+
+// A converter keeps its state between calls: each thread has its own.
+struct TConverter
+{
+    TConverter() = default;
+    TConverter(const TConverter &) = delete;
+    TConverter &operator=(const TConverter &) = delete;
+    ~TConverter()
+    {
+        if (handle != iconv_t(-1))
+            ::iconv_close(handle);
+    }
+    const iconv_t handle = ::iconv_open("UTF-8", "CP932");
+};
+
+} // namespace
+
 QString DecodeCp932(std::string_view bytes)
 {
-    static const iconv_t converter = ::iconv_open("UTF-8", "CP932");
+    static thread_local const TConverter ownConverter;
+    const iconv_t converter = ownConverter.handle;
     std::string utf8;
     char buffer[256];
     char *in = const_cast<char *>(bytes.data());
