@@ -32,15 +32,14 @@ std::string TReplayRows::Folded(const TReplayRow &row)
     return text.toCaseFolded().toStdString();
 }
 
-// A file as the thread read it: its header parsed and its texts folded there, so that only
-// what a row keeps crosses over.
+// A file as the thread read it: its header parsed there, so that only what a row keeps crosses
+// over.
 struct TReplayRows::TReadResult
 {
     int offset = 0; // the row's, among its side's rows
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
     std::optional<ReplayHeader> header;
-    std::string folded;
 };
 
 TReplayRows::TReplayRows(QObject *parent)
@@ -148,12 +147,12 @@ void TReplayRows::StartReading(TReplaySide side)
             Qt::QueuedConnection);
     };
     FReadings[Index(side)] =
-        std::jthread(ReadFiles, side, FolderOf(side), std::move(names), std::move(ends), take);
+        std::jthread(ReadFiles, FolderOf(side), std::move(names), std::move(ends), take);
 }
 
 // On the reading's thread: the files `names` of `folder`, each ending before its `ends`, read
 // in turn and handed to `take` in chunks, until all are read or the reading is stopped.
-void TReplayRows::ReadFiles(std::stop_token stop, TReplaySide side, const std::string &folder,
+void TReplayRows::ReadFiles(std::stop_token stop, const std::string &folder,
                             const std::string &names, const std::vector<size_t> &ends,
                             const std::function<void(std::vector<TReadResult>)> &take)
 {
@@ -164,21 +163,17 @@ void TReplayRows::ReadFiles(std::stop_token stop, TReplaySide side, const std::s
     });
     std::vector<TReadResult> chunk;
     auto sent = std::chrono::steady_clock::now();
-    TReplayRow row;
-    row.side = side;
+    std::string name;
     for (size_t i = 0; i < ends.size() && !stop.stop_requested(); ++i) {
         const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
-        row.name.assign(names, start, ends[i] - start);
-        row.header.reset();
+        name.assign(names, start, ends[i] - start);
         TReadResult &result = chunk.emplace_back();
         result.offset = int(i);
-        if (const auto head = files::ReadFileHead(folderFd, row.name, kReplayHeaderSize)) {
+        if (const auto head = files::ReadFileHead(folderFd, name, kReplayHeaderSize)) {
             result.size = head->size;
             result.modifiedMs = head->modifiedMs;
-            row.header = ParseReplayHeader(head->bytes);
+            result.header = ParseReplayHeader(head->bytes);
         }
-        result.folded = Folded(row);
-        result.header = std::move(row.header);
         if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime) {
             take(std::exchange(chunk, {}));
             sent = std::chrono::steady_clock::now();
@@ -201,7 +196,7 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
         row.size = result.size;
         row.modifiedMs = result.modifiedMs;
         row.header = std::move(result.header);
-        row.folded = std::move(result.folded);
+        row.folded = Folded(row);
     }
     Q_EMIT dataChanged(index(first + results.front().offset, 0),
                        index(first + results.back().offset, ColumnCount - 1));

@@ -86,8 +86,8 @@ private:
     void RemoveRows(int first, int last);
     void AppendRows(TReplaySide side, const std::vector<std::string_view> &names);
     void StartReading(TReplaySide side);
-    static void ReadFiles(std::stop_token stop, TReplaySide side, const std::string &folder,
-                          const std::string &names, const std::vector<size_t> &ends,
+    static void ReadFiles(std::stop_token stop, const std::string &folder, const std::string &names,
+                          const std::vector<size_t> &ends,
                           const std::function<void(std::vector<TReadResult>)> &take);
     void TakeResults(TReplaySide side, unsigned generation, std::vector<TReadResult> results);
 
