@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -20,7 +21,7 @@
 #include <utility>
 
 TReplayTable::TReplayTable(QWidget *owner)
-    : QWidget(owner, Qt::Window)
+    : QMainWindow(owner)
     , FRows(new TReplayRows(this))
     , FOrder(new TReplayOrder(*FRows, this))
     , FFilter(new QLineEdit(this))
@@ -76,14 +77,14 @@ TReplayTable::TReplayTable(QWidget *owner)
     FSplitter->addWidget(FChart);
     FSplitter->setSizes({340, 300});
     FChartBox->setChecked(true);
-    auto *statusRow = new QHBoxLayout;
-    statusRow->addWidget(FStatus, 1);
-    statusRow->addWidget(FChartBox);
+    statusBar()->addWidget(FStatus, 1);
+    statusBar()->addPermanentWidget(FChartBox);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
     layout->addLayout(filterRow);
     layout->addWidget(FSplitter, 1);
-    layout->addLayout(statusRow);
+    setCentralWidget(central);
 
     connect(FFilter, &QLineEdit::textChanged, this, &TReplayTable::ApplyFilter);
     connect(FModeBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
@@ -126,13 +127,13 @@ bool TReplayTable::eventFilter(QObject *watched, QEvent *event)
         QApplication::clipboard()->setText(SelectedText());
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TReplayTable::closeEvent(QCloseEvent *event)
 {
     Q_EMIT Closing(State());
-    QWidget::closeEvent(event);
+    QMainWindow::closeEvent(event);
 }
 
 TReplayTableState TReplayTable::State() const
@@ -182,7 +183,7 @@ void TReplayTable::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && FFilter->hasFocus() && !FFilter->text().isEmpty())
         FFilter->clear();
     else
-        QWidget::keyPressEvent(event);
+        QMainWindow::keyPressEvent(event);
 }
 
 void TReplayTable::ChooseCurrent()

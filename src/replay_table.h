@@ -8,7 +8,7 @@
 #include "replay_rows.h"
 #include "replay_table_state.h"
 
-#include <QWidget>
+#include <QMainWindow>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +19,7 @@ class QTableView;
 class QTimer;
 class TReplayChart;
 
-class TReplayTable : public QWidget
+class TReplayTable : public QMainWindow
 {
     Q_OBJECT
 public:

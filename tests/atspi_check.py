@@ -53,7 +53,7 @@ def window(app, role, name, seconds=20):
             if child is not None and child.getRoleName() == role and child.name == name:
                 return child
         time.sleep(0.1)
-    fail(f"no {role} named {name}")
+    fail(f"no {role} named {name} among {[(c.getRoleName(), c.name) for c in app if c]}")
 
 
 def keys(*names):
@@ -78,6 +78,38 @@ def events_while(kind, action, seconds=3):
 def name_changes_while(action):
     """The accessibles whose name changed while action ran, by role."""
     return events_while("object:property-change:accessible-name", action)
+
+
+def check_replay_table(app):
+    """The replay table is a table with its columns' titles, its cells named by their texts; the
+    filter field is labelled; the chart says in words what it shows."""
+    keys("ctrl+l")
+    table_window = window(app, "frame", "リプレイ一覧")
+    grid = None
+    for _ in range(100):  # the rows are read on a thread of their own
+        grid = find(table_window, lambda a: a.getRoleName() == "table" and a.name == "リプレイ一覧")
+        # Both lists show the one folder: its two replays on each side.
+        if grid is not None and grid.queryTable().nRows == 4 and "a.sr2" in [
+                grid.queryTable().getAccessibleAt(row, 1).name for row in range(4)]:
+            break
+        time.sleep(0.1)
+    else:
+        fail(f"no table of the four rows in the replay table's window: {grid}")
+    cells = grid.queryTable()
+    titles = [cells.getColumnHeader(column).name for column in range(cells.nColumns)]
+    if titles != ["フォルダ", "ファイル名", "日時", "サイズ", "MODE", "COURSE", "DRIVER", "TIME", "CAR"]:
+        fail(f"the replay table's columns are titled {titles}")
+    field = find(table_window, lambda a: a.getRoleName() == "text" and a.name == "絞り込み")
+    if field is None:
+        fail("the replay table's filter field has no name")
+    chart = find(table_window, lambda a: a.name == "TIME の推移のグラフ")
+    for _ in range(50):  # drawn again once the rows have been read
+        if chart is not None and "4 点" in chart.description:
+            break
+        time.sleep(0.1)
+    else:
+        fail(f"the chart does not say what it shows: {chart and chart.description!r}")
+    keys("Escape")
 
 
 def main():
@@ -137,6 +169,8 @@ def main():
     keys("Escape")
 
     # Without a window manager nothing gives the main window the focus back.
+    subprocess.run(["xdotool", "search", "--name", "^もけらん$", "windowfocus", "--sync"], check=True)
+    check_replay_table(app)
     subprocess.run(["xdotool", "search", "--name", "^もけらん$", "windowfocus", "--sync"], check=True)
     keys("alt+h", "a")
     about = window(app, "dialog", "もけらんについて")
