@@ -37,6 +37,7 @@ std::string TReplayRows::Folded(const TReplayRow &row)
 struct TReplayRows::TReadResult
 {
     int offset = 0; // the row's, among its side's rows
+    bool found = false;
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
     std::optional<ReplayHeader> header;
@@ -170,6 +171,7 @@ void TReplayRows::ReadFiles(std::stop_token stop, const std::string &folder,
         TReadResult &result = chunk.emplace_back();
         result.offset = int(i);
         if (const auto head = files::ReadFileHead(folderFd, name, kReplayHeaderSize)) {
+            result.found = true;
             result.size = head->size;
             result.modifiedMs = head->modifiedMs;
             result.header = ParseReplayHeader(head->bytes);
@@ -193,6 +195,7 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
     for (TReadResult &result : results) {
         TReplayRow &row = FRows[size_t(first + result.offset)];
         row.read = true;
+        row.found = result.found;
         row.size = result.size;
         row.modifiedMs = result.modifiedMs;
         row.header = std::move(result.header);
@@ -221,11 +224,11 @@ QString TReplayRows::Text(const TReplayRow &row, int column)
     case Name:
         return paths::DisplayText(row.name);
     case Modified:
-        return row.read ? QDateTime::fromMSecsSinceEpoch(row.modifiedMs)
-                              .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
-                        : QString();
+        return row.found ? QDateTime::fromMSecsSinceEpoch(row.modifiedMs)
+                               .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                         : QString();
     case Size:
-        return row.read ? QString::number(row.size) : QString();
+        return row.found ? QString::number(row.size) : QString();
     default:
         break;
     }

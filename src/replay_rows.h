@@ -20,6 +20,7 @@ struct TReplayRow
     TReplaySide side = TReplaySide::Sr2Folder;
     std::string name; // as in the folder
     bool read = false;
+    bool found = false; // when read: the file was there to be read, its date and size known
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
     std::optional<ReplayHeader> header; // nothing when the file was unreadable or too short

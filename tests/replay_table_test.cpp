@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace {
@@ -78,6 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
         CellsCase{
             "empty", "", TReplaySide::Sr2Folder, {QStringLiteral("読めません"), "", "", "", ""}}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A replay gone between the listing and the reading, or its whole folder gone, keeps its name
+// and says it cannot be read; it shows no date or size it does not have.
+TEST_F(ReplayTable, AReplayGoneBeforeItIsReadKeepsItsNameOnly)
+{
+    folder.Write("gone.sr2", MakeReplay({}));
+    folder.Write("kept.sr2", MakeReplay({}));
+    TFileListBox list("*.sr2");
+    list.SetDirectory(folder.Path());
+    std::filesystem::remove(folder.File("gone.sr2"));
+    table.Rows()->SetFolder(TReplaySide::Sr2Folder, folder.Path(), list.Items());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->Unread() == 0; }, kPatienceMs));
+    EXPECT_EQ(Cell("gone.sr2", TReplayRows::Mode), QStringLiteral("読めません"));
+    EXPECT_EQ(Cell("gone.sr2", TReplayRows::Modified), QString());
+    EXPECT_EQ(Cell("gone.sr2", TReplayRows::Size), QString());
+    EXPECT_EQ(Cell("kept.sr2", TReplayRows::Size), QStringLiteral("348"));
+
+    table.Rows()->SetFolder(TReplaySide::TmpFolder, folder.Path() + "/gone", list.Items());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->Unread() == 0; }, kPatienceMs));
+    ASSERT_EQ(table.Rows()->rowCount(), 4);
+    EXPECT_EQ(table.Rows()->index(3, TReplayRows::Size).data().toString(), QString());
+}
 
 struct SortCase
 {
