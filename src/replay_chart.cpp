@@ -84,11 +84,6 @@ TReplayChart::TReplayChart(const TReplayRows &rows, const TReplayOrder &order, Q
     Redraw();
 }
 
-QString TReplayChart::Notice() const
-{
-    return FNotice;
-}
-
 void TReplayChart::Redraw()
 {
     Gather();

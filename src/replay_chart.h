@@ -34,7 +34,7 @@ public:
 
     const std::vector<TCarLine> &Lines() const { return FLines; }
     // The line of text shown instead of points, when there is one.
-    QString Notice() const;
+    const QString &Notice() const { return FNotice; }
     // Where the point of `row` is drawn, in the viewport; nothing when it is not drawn.
     std::optional<QPoint> PointOf(int row) const;
 

@@ -37,52 +37,13 @@ TReplayTable::TReplayTable(QWidget *owner)
 {
     setWindowTitle(QStringLiteral("リプレイ一覧"));
     resize(820, 720);
-
-    auto *filterLabel = new QLabel(QStringLiteral("絞り込み(&F):"), this);
-    filterLabel->setBuddy(FFilter);
-    FFilter->setClearButtonEnabled(true);
-    FFilter->setAccessibleName(QStringLiteral("絞り込み"));
-    FModeBox->setAccessibleName(QStringLiteral("MODE"));
-    FModeBox->addItem(QStringLiteral("すべての MODE"), -1);
-    for (int mode = 1; mode <= 4; ++mode)
-        FModeBox->addItem(ModeName(std::uint8_t(mode)), mode);
-    FCarBox->setAccessibleName(QStringLiteral("CAR"));
-    FCarBox->addItem(QStringLiteral("すべての CAR"), QString());
-    auto *filterRow = new QHBoxLayout;
-    filterRow->addWidget(filterLabel);
-    filterRow->addWidget(FFilter, 1);
-    filterRow->addWidget(FModeBox);
-    filterRow->addWidget(FCarBox);
-    filterRow->addWidget(FBestOnly);
-
-    FTable->setModel(FOrder);
-    FTable->setAccessibleName(windowTitle());
-    FTable->setSortingEnabled(true);
-    FTable->sortByColumn(TReplayRows::Name, Qt::AscendingOrder);
-    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FTable->setTextElideMode(Qt::ElideMiddle);
-    FTable->setWordWrap(false);
-    FTable->verticalHeader()->hide();
-    FTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    for (const auto &[column, widest] : {std::pair{TReplayRows::Modified, "0000-00-00 00:00"},
-                                         std::pair{TReplayRows::Time, "-00'-00\"-000"}})
-        FTable->horizontalHeader()->resizeSection(
-            column, fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 16);
-    FTable->horizontalHeader()->setSectionsMovable(true);
-    FTable->horizontalHeader()->setStretchLastSection(true);
-
-    FSplitter->addWidget(FTable);
-    FSplitter->addWidget(FChart);
-    FSplitter->setSizes({340, 300});
-    FChartBox->setChecked(true);
+    SetUpTable();
+    SetUpChart();
     statusBar()->addWidget(FStatus, 1);
     statusBar()->addPermanentWidget(FChartBox);
-
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
-    layout->addLayout(filterRow);
+    layout->addLayout(FilterRow());
     layout->addWidget(FSplitter, 1);
     setCentralWidget(central);
 
@@ -103,7 +64,57 @@ TReplayTable::TReplayTable(QWidget *owner)
     connect(FOrder, &QAbstractItemModel::modelReset, this, &TReplayTable::ShowCounts);
     connect(FRows, &TReplayRows::ReadingProgressed, this, &TReplayTable::ShowCounts);
     ShowCounts();
+}
 
+QLayout *TReplayTable::FilterRow()
+{
+    auto *filterLabel = new QLabel(QStringLiteral("絞り込み(&F):"), this);
+    filterLabel->setBuddy(FFilter);
+    FFilter->setClearButtonEnabled(true);
+    FFilter->setAccessibleName(QStringLiteral("絞り込み"));
+    FModeBox->setAccessibleName(QStringLiteral("MODE"));
+    FModeBox->addItem(QStringLiteral("すべての MODE"), -1);
+    for (int mode = 1; mode <= 4; ++mode)
+        FModeBox->addItem(ModeName(std::uint8_t(mode)), mode);
+    FCarBox->setAccessibleName(QStringLiteral("CAR"));
+    FCarBox->addItem(QStringLiteral("すべての CAR"), QString());
+    auto *row = new QHBoxLayout;
+    row->addWidget(filterLabel);
+    row->addWidget(FFilter, 1);
+    row->addWidget(FModeBox);
+    row->addWidget(FCarBox);
+    row->addWidget(FBestOnly);
+    return row;
+}
+
+void TReplayTable::SetUpTable()
+{
+    FTable->setModel(FOrder);
+    FTable->setAccessibleName(windowTitle());
+    FTable->setSortingEnabled(true);
+    FTable->sortByColumn(TReplayRows::Name, Qt::AscendingOrder);
+    FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTable->setTextElideMode(Qt::ElideMiddle);
+    FTable->setWordWrap(false);
+    FTable->verticalHeader()->hide();
+    FTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    for (const auto &[column, widest] : {std::pair{TReplayRows::Modified, "0000-00-00 00:00"},
+                                         std::pair{TReplayRows::Time, "-00'-00\"-000"}})
+        FTable->horizontalHeader()->resizeSection(
+            column, fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 16);
+    FTable->horizontalHeader()->setSectionsMovable(true);
+    FTable->horizontalHeader()->setStretchLastSection(true);
+}
+
+// The chart under the table, drawn again a moment after the rows kept change, while shown.
+void TReplayTable::SetUpChart()
+{
+    FSplitter->addWidget(FTable);
+    FSplitter->addWidget(FChart);
+    FSplitter->setSizes({340, 300});
+    FChartBox->setChecked(true);
     FChartTimer->setSingleShot(true);
     FChartTimer->setInterval(200);
     connect(FChartTimer, &QTimer::timeout, this, &TReplayTable::RedrawChart);

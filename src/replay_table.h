@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QSplitter;
 class QTableView;
@@ -54,6 +55,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QLayout *FilterRow();
+    void SetUpTable();
+    void SetUpChart();
     void ChooseCurrent();
     void ApplyFilter();
     void ListCars(const QModelIndex &first, const QModelIndex &last);
