@@ -1,8 +1,10 @@
 // The main window's save-data commands: Backup and Restore of the game's three files.
 #include "file_notices.h"
 #include "main.h"
+#include "os/file_writes.h"
 #include "os/files.h"
 #include "os/paths.h"
+#include "os/trash.h"
 #include "transfer_progress.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/SysUtils.h"
@@ -29,6 +31,8 @@ constexpr TSaveFile kSaveFiles[] = {
     {"SG_RALLY2CAR", "[ SG_RALLY2CAR ]"},
 };
 constexpr std::string_view kBackupSuffix = ".BAK.MOKRN";
+// After a backup's name: the game file a restore replaced, where no trash could take it.
+constexpr std::string_view kBeforeRestoreSuffix = ".BEFORE-RESTORE";
 
 std::string BackupName(std::string_view game)
 {
@@ -72,6 +76,18 @@ struct TCopyOutcome
     bool AnyCopied() const { return !copiedEntries.isEmpty(); }
 };
 
+// Keeps the game file that a restore is about to replace: in the desktop's trash, or where no
+// trash takes it as a copy beside it (replacing the one of the restore before). True when it
+// is kept, or there is none.
+bool KeepReplacedFile(const std::string &game, const std::string &backup)
+{
+    if (!FileExists(game))
+        return true;
+    // The file the copy will replace, not a link that leads to it.
+    return files::PutInTrash(files::FollowLinks(game), files::TrashWay::KeepOriginal) ||
+           CopyFileA(game.c_str(), (backup + std::string(kBeforeRestoreSuffix)).c_str(), FALSE);
+}
+
 // Copies each file in order, game file to backup or back, replacing the target, until the
 // user stops it between two files. A file that is not there is no failure: the game makes
 // them as it goes.
@@ -89,7 +105,8 @@ TCopyOutcome CopySaveFiles(const std::string &folder, const TFolderNames &names,
             outcome.stopped = true;
             break;
         }
-        outcome.copied[i] = CopyFileA(from.c_str(), to.c_str(), FALSE);
+        outcome.copied[i] = (toBackup || KeepReplacedFile(game, backup)) &&
+                            CopyFileA(from.c_str(), to.c_str(), FALSE);
         const QString entry = QString::fromLatin1(kSaveFiles[i].entry);
         if (outcome.copied[i])
             outcome.copiedEntries += entry;
@@ -168,9 +185,12 @@ void TForm1::btnRestoreClick(TObject *)
     if (!outcome.AnyCopied() || outcome.stopped ||
         !Confirm(QStringLiteral("古いバックアップを削除しますか？"), MB_ICONQUESTION))
         return;
-    // Only backups whose copy back succeeded; the others may be the only copies left.
+    // Only backups whose copy back succeeded; the others may be the only copies left. To the
+    // desktop's trash, where one can be had; a read-only backup stays, as a deletion leaves it.
     for (size_t i = 0; i < names.size(); ++i) {
-        if (outcome.copied[i])
-            DeleteFileA(paths::Join(folder, names[i].backup).c_str());
+        const std::string backup = paths::Join(folder, names[i].backup);
+        if (outcome.copied[i] &&
+            (files::IsReadOnly(backup) || !files::PutInTrash(backup, files::TrashWay::Move)))
+            DeleteFileA(backup.c_str());
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AppFixture.h"
+#include "Seams.h"
 #include "about.h"
 #include "main.h"
 
@@ -45,6 +46,8 @@ protected:
     void ExpectTransferCommands(bool importOn, bool exportOn) const;
 
     TestForm1 *form = nullptr;
+    TempDir dataHome; // the desktop's trash is in there
+    const ScopedEnvironment dataHomeVariable{"XDG_DATA_HOME", dataHome.Path()};
     TempDir sr2; // the game's folder
     TempDir tmp; // the holding folder
 };

@@ -50,12 +50,14 @@ protected:
         StartOnFolders();
     }
 
-    Files FolderNow() const
+    Files FolderNow() const { return FilesIn(sr2.Path()); }
+
+    static Files FilesIn(const std::string &folder)
     {
         Files files;
-        for (const auto &entry : fs::directory_iterator(sr2.Path())) {
+        for (const auto &entry : fs::directory_iterator(folder)) {
             const std::string name = entry.path().filename().string();
-            files[name] = entry.is_directory() ? kDir : sr2.Read(name);
+            files[name] = entry.is_directory() ? kDir : TempDir::ReadFile(entry.path());
         }
         return files;
     }
@@ -254,6 +256,66 @@ INSTANTIATE_TEST_SUITE_P(
             {{"SR2.CFG", kDir}, {"SR2.CFG.BAK.MOKRN", "cfg"}},
             false}),
     [](const auto &param) { return std::string(param.param.name); });
+
+struct TrashCase
+{
+    const char *name;
+    bool trashUsable;
+    Files folderAfter;
+    Files trashAfter;
+};
+
+void PrintTo(const TrashCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RestoreAndTrash : public SaveData, public testing::WithParamInterface<TrashCase>
+{
+};
+
+// The files a restore replaces go to the desktop's trash first, and the backups it deletes go
+// there too; where no trash can be had, each replaced file stays beside as a copy and the
+// backups are deleted.
+TEST_P(RestoreAndTrash, NothingIsLostForGood)
+{
+    StartOn(kOldGameNewBackups);
+    const std::string trash = dataHome.Path() + "/Trash";
+    if (!GetParam().trashUsable)
+        TempDir::WriteFile(trash, "a file where the trash would be");
+    answers = {IDYES, IDYES};
+    form->btnRestoreClick(nullptr);
+    EXPECT_EQ(boxes,
+              (std::vector<RecordedBox>{Question(kAskRestore),
+                                        Restored("[ SR2.CFG ][ SR2_SAVE.DAT ][ SG_RALLY2CAR ]"),
+                                        Question(kAskDelete)}));
+    EXPECT_EQ(FolderNow(), GetParam().folderAfter);
+    if (GetParam().trashUsable) {
+        EXPECT_EQ(FilesIn(trash + "/files"), GetParam().trashAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RestoreAndTrash,
+                         testing::Values(TrashCase{"into_the_trash",
+                                                   true,
+                                                   kGame,
+                                                   {{"SR2.CFG", "old cfg"},
+                                                    {"SR2_SAVE.DAT", "old save"},
+                                                    {"SG_RALLY2CAR", "old car"},
+                                                    {"SR2.CFG.BAK.MOKRN", "cfg"},
+                                                    {"SR2_SAVE.DAT.BAK.MOKRN", "save"},
+                                                    {"SG_RALLY2CAR.BAK.MOKRN", "car"}}},
+                                         TrashCase{
+                                             "no_trash_to_be_had",
+                                             false,
+                                             {{"SR2.CFG", "cfg"},
+                                              {"SR2_SAVE.DAT", "save"},
+                                              {"SG_RALLY2CAR", "car"},
+                                              {"SR2.CFG.BAK.MOKRN.BEFORE-RESTORE", "old cfg"},
+                                              {"SR2_SAVE.DAT.BAK.MOKRN.BEFORE-RESTORE", "old save"},
+                                              {"SG_RALLY2CAR.BAK.MOKRN.BEFORE-RESTORE", "old car"}},
+                                             {}}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(SaveData, ReadOnlyGameFileIsNotRestoredAndItsBackupStays)
 {

@@ -118,6 +118,7 @@ keys_to() {
 # program $1 as mokeran, beside which it keeps its settings.
 e2e_prepare() {
     TEST_FOLDER=$(mktemp -d)
+    export XDG_DATA_HOME="$TEST_FOLDER/data" # its own desktop trash
     cp "$1" "$TEST_FOLDER/mokeran"
 }
 

@@ -114,6 +114,7 @@ struct FaultInjection
     int failChmod = 0;              // giving a new file its permission bits fails with this errno
     int failRemovingTemporary = 0;  // removing a temporary's hidden name fails with this errno
     int failSyncfs = 0;             // flushing a whole file system at once fails with this errno
+    std::string trashTopFolder = {}; // files are on a volume of their own with this top folder
     std::function<void(Step)> atStep = {}; // runs at each step
 };
 FaultInjection &Faults();
