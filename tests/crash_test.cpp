@@ -7,6 +7,7 @@
 #include "os/moves.h"
 #include "os/own_files.h"
 #include "os/sweep.h"
+#include "os/trash.h"
 #include "win/fileapi.h"
 #include "win/profile.h"
 
@@ -208,5 +209,51 @@ TEST_P(KilledAtEveryStep, LeavesEachFileWholeAndTheNextStartClearsWhatIsHidden)
 
 INSTANTIATE_TEST_SUITE_P(Table, KilledAtEveryStep, testing::ValuesIn(kOperations),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// A restore of the save killed at any step, from the trash's link to the copy taking the save's
+// place: the save it replaces is in the trash or still in place, never neither.
+TEST(KilledDuringARestore, LeavesTheReplacedSaveInTheTrashOrInPlace)
+{
+    const auto restore = [](const TempDir &game) {
+        files::PutInTrash(game.File("SR2_SAVE.DAT"), files::TrashWay::KeepOriginal);
+        CopyFileA(game.File("SR2_SAVE.DAT.BAK.MOKRN").c_str(), game.File("SR2_SAVE.DAT").c_str(),
+                  FALSE);
+    };
+    const auto prepare = [](const TempDir &game) {
+        game.Write("SR2_SAVE.DAT", kNewSave);
+        game.Write("SR2_SAVE.DAT.BAK.MOKRN", kOldBackup);
+    };
+    int steps = 0;
+    {
+        const TempDir home, game;
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", home.Path());
+        prepare(game);
+        const ScopedValue<std::function<void(files::Step)>> counting(files::Faults().atStep,
+                                                                     [&](files::Step) { ++steps; });
+        restore(game);
+    }
+    ASSERT_GT(steps, 2);
+    for (int killedAt = 0; killedAt < steps; ++killedAt) {
+        const TempDir home, game;
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", home.Path());
+        prepare(game);
+        EXPECT_EXIT(
+            {
+                int reached = 0;
+                files::Faults().atStep = [&](files::Step) {
+                    if (reached++ == killedAt)
+                        std::raise(SIGKILL);
+                };
+                restore(game);
+                std::exit(0);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        const std::string save = game.Read("SR2_SAVE.DAT");
+        const std::string trashed = home.Path() + "/Trash/files/SR2_SAVE.DAT";
+        EXPECT_TRUE(save == kNewSave ||
+                    (save == kOldBackup && TempDir::ReadFile(trashed) == kNewSave))
+            << "killed at step " << killedAt;
+    }
+}
 
 } // namespace

@@ -100,6 +100,7 @@ enum class Step
     Placed,   // the copy stands under the target's name; the source is untouched
     SetAside, // a file to be removed stands under a hidden name in its folder, unchecked
     Locked,   // the sweep holds the lock of a hidden file of ours and is about to act on it
+    Trashed,  // a file stands in the trash with its info, flushed; its own place is untouched
 };
 
 // Seams for tests of the failure paths.

@@ -165,6 +165,7 @@ bool PutInTrash(const std::string &path, TrashWay way)
         return Fail(error);
     }
     SyncFolder(trash->folder + "/files"); // in the trash before the file's place is taken
+    Reached(Step::Trashed);
     return true;
 }
 
