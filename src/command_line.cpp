@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -30,34 +32,70 @@ QList<QCommandLineOption> QtOptions()
     return options;
 }
 
+// The program's options and arguments.
+struct TCommandLine
+{
+    TCommandLine()
+    {
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // as Qt's own
+        parser.setApplicationDescription(
+            QStringLiteral("SR2 もけらん: moves SR2 replays between the game's folder and a "
+                           "holding folder, and backs up the game's save data."));
+        parser.addOptions({help, version});
+        parser.addOptions(QtOptions());
+        parser.addPositionalArgument(
+            QStringLiteral("SR2-FOLDER"),
+            QStringLiteral("The folder the SR2 list starts on, for this run."),
+            QStringLiteral("[SR2-FOLDER"));
+        parser.addPositionalArgument(
+            QStringLiteral("TEMP-FOLDER"),
+            QStringLiteral("The folder the holding list starts on, for this run."),
+            QStringLiteral("[TEMP-FOLDER]]"));
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help and exits.")};
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays the version and exits.")};
+};
+
+constexpr qsizetype kMostFolders = 2;
+
 } // namespace
 
 std::optional<int> AnswerCommandLine(const QStringList &arguments, std::FILE *output,
                                      std::FILE *errors)
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // as Qt's own
-    parser.setApplicationDescription(
-        QStringLiteral("SR2 もけらん: moves SR2 replays between the game's folder and a "
-                       "holding folder, and backs up the game's save data."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help and exits."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays the version and exits."));
-    parser.addOptions({help, version});
-    parser.addOptions(QtOptions());
-    if (!parser.parse(arguments)) {
-        std::fprintf(errors, "mokeran: %s\n\n%s", qPrintable(parser.errorText()),
-                     qPrintable(parser.helpText()));
+    TCommandLine commandLine;
+    QCommandLineParser &parser = commandLine.parser;
+    const bool parsed = parser.parse(arguments);
+    if (!parsed || parser.positionalArguments().size() > kMostFolders) {
+        const QString error =
+            parsed ? QStringLiteral("At most two folders: SR2's and the holding one.")
+                   : parser.errorText();
+        std::fprintf(errors, "mokeran: %s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
         return 2;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(commandLine.help)) {
         std::fputs(qPrintable(parser.helpText()), output);
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(commandLine.version)) {
         std::fprintf(output, "mokeran %s\n", MOKERAN_VERSION);
         return 0;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> FoldersOnCommandLine(const QStringList &arguments)
+{
+    TCommandLine commandLine;
+    std::vector<std::string> folders;
+    if (!commandLine.parser.parse(arguments))
+        return folders;
+    for (const QString &folder : commandLine.parser.positionalArguments())
+        folders.push_back(
+            QFile::encodeName(QDir::current().absoluteFilePath(folder)).toStdString());
+    return folders;
 }

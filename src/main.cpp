@@ -20,6 +20,7 @@
 #include <set>
 
 TForm1 *Form1 = nullptr;
+std::vector<std::string> TForm1::StartFolders;
 
 void TForm1::FormCreate(TObject *)
 {
@@ -28,8 +29,8 @@ void TForm1::FormCreate(TObject *)
         FSr2Dir = FSettings.defaultFolder;
     if (FTmpDir.empty())
         FTmpDir = FSettings.defaultFolder;
-    FSr2DirUnreachable = !EnterStoredFolder(FileListBox1, FSr2Dir, Label27);
-    FTmpDirUnreachable = !EnterStoredFolder(FileListBox2, FTmpDir, Label28);
+    FSr2DirUnreachable = !EnterStartFolder(FileListBox1, 0, FSr2Dir, Label27);
+    FTmpDirUnreachable = !EnterStartFolder(FileListBox2, 1, FTmpDir, Label28);
     // What a crash left beside the player's files is cleared away, and a replay it had hidden
     // shows in its list.
     for (const std::string &folder :
@@ -69,6 +70,16 @@ void TForm1::FormClose(TObject *)
     if (!FTmpDirUnreachable)
         FTmpDir = FileListBox2->Directory();
     SaveSettings();
+}
+
+bool TForm1::EnterStartFolder(TFileListBox *list, size_t given, const std::string &stored,
+                              QLabel *label)
+{
+    // A folder given for this run that cannot be entered is reported as a stored one is, and
+    // the list starts as it would have.
+    if (given < StartFolders.size() && EnterStoredFolder(list, StartFolders[given], label))
+        return true;
+    return EnterStoredFolder(list, stored, label);
 }
 
 bool TForm1::EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label)

@@ -24,6 +24,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -42,6 +43,10 @@ class TForm1 : public TForm
     Q_OBJECT
 public:
     explicit TForm1(QWidget *owner = nullptr);
+
+    // The folders the lists start on in this run instead of the stored ones (from the command
+    // line): the SR2 list's, then the holding list's; set before the form is made.
+    static std::vector<std::string> StartFolders;
 
     TFileListBox *FileListBox1;
     TFileListBox *FileListBox2;
@@ -140,6 +145,10 @@ private:
     void ClearCrashLeftovers(const std::string &folder) const;
     // Points `list` at a stored folder and shows it in `label`; false when it cannot be entered.
     bool EnterStoredFolder(TFileListBox *list, const std::string &folder, QLabel *label);
+    // Enters the folder given for this run, else the stored one, as a stored one is entered;
+    // false when the stored one was needed and cannot be entered.
+    bool EnterStartFolder(TFileListBox *list, size_t given, const std::string &stored,
+                          QLabel *label);
 
     // Fills a panel from the list's current replay, all labels or none.
     void ShowReplayHeader(const TFileListBox &list, const TDetailLabels &labels, TReplaySide side);

@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
         if (const std::optional<int> exitCode =
                 AnswerCommandLine(QCoreApplication::arguments(), stdout, stderr))
             return *exitCode;
+        TForm1::StartFolders = FoldersOnCommandLine(QCoreApplication::arguments());
     }
     QApplication qtApplication(argc, argv);
     SubstituteMissingFonts();

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <QDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
@@ -61,8 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
                         ""},
         CommandLineCase{"unknown_option", {"--bogus"}, 2, "", "mokeran: Unknown option 'bogus'."},
         CommandLineCase{"unknown_after_a_qt_option", {"-reverse", "-x"}, 2, "", "mokeran: "},
-        CommandLineCase{"qt_option_without_its_value", {"-style"}, 2, "", "mokeran: "}),
+        CommandLineCase{"qt_option_without_its_value", {"-style"}, 2, "", "mokeran: "},
+        CommandLineCase{"two_folders", {"/sr2", "-reverse", "/tmp"}, std::nullopt, "", ""},
+        CommandLineCase{"three_folders", {"/a", "/b", "/c"}, 2, "", "mokeran: At most two"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// Folders come whole, a relative one from the working folder, whatever Qt's options stand
+// between them.
+TEST(CommandLine, FoldersAreMadeAbsolute)
+{
+    EXPECT_EQ(FoldersOnCommandLine({QStringLiteral("mokeran"), QStringLiteral("/sr2"),
+                                    QStringLiteral("-style"), QStringLiteral("Fusion"),
+                                    QStringLiteral("replays")}),
+              (std::vector<std::string>{"/sr2", QDir::currentPath().toStdString() + "/replays"}));
+    EXPECT_TRUE(FoldersOnCommandLine({QStringLiteral("mokeran")}).empty());
+}
 
 TEST(CommandLine, RefusalPrintsTheUsage)
 {

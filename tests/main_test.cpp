@@ -1,6 +1,7 @@
 #include "ListInput.h"
 #include "MainFormFixture.h"
 #include "ScriptedBrowser.h"
+#include "Seams.h"
 #include "os/session.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
@@ -164,6 +165,25 @@ TEST_F(MainForm, StartClearsWhatACrashLeftBeforeListing)
     EXPECT_EQ(boxes[0], Warning(QStringLiteral("「%1」には新しいファイルがあるため、元のファイル"
                                                "を「%1.mokeran-kept」として残しました。")
                                     .arg(QString::fromStdString(tmp.File("b.sr2")))));
+}
+
+// Folders on the command line start the lists for this run and are stored at close as if
+// chosen; one that cannot be entered (a file) is reported, and its list starts on the stored
+// folder, which stays stored.
+TEST_F(MainForm, FoldersOnTheCommandLineStartTheListsAndAreStored)
+{
+    TempDir given;
+    const std::string file = given.Write("SR2_SAVE.DAT", "");
+    const ScopedValue<std::vector<std::string>> startFolders(TForm1::StartFolders,
+                                                             {given.Path(), file});
+    StartOnFolders();
+    EXPECT_EQ(form->FileListBox1->Directory(), given.Path());
+    EXPECT_EQ(form->FileListBox2->Directory(), tmp.Path());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QString::fromStdString(file)));
+    form->close();
+    EXPECT_NE(IniText().find("Sr2Dir=" + given.Path() + "\r\n"), std::string::npos);
+    EXPECT_NE(IniText().find("TmpDir=" + tmp.Path() + "\r\n"), std::string::npos);
 }
 
 TEST_F(MainForm, FolderChosenForAListWhoseStoredOneWasUnreachableIsStored)
