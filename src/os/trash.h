@@ -1,4 +1,4 @@
-// The desktop's trash, laid out as the freedesktop.org Trash specification has it: a file put
+// The desktop's trash, laid out as freedesktop.org's Trash standard has it: a file put
 // there keeps a .trashinfo file with its original path and the time, so that any file manager
 // lists it and can put it back. Files on the home's file system go to the home trash
 // ($XDG_DATA_HOME/Trash), others to their own volume's ($topdir/.Trash/$uid where that shared
