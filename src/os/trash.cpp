@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cerrno>
@@ -62,7 +63,8 @@ std::optional<TTrash> TrashFor(const std::string &path)
     if (::lstat(path.c_str(), &file) != 0)
         return std::nullopt;
     const std::string home =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() +
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            .toStdString() +
         "/Trash";
     const std::string &topFolder = Faults().trashTopFolder;
     if (topFolder.empty() && DeviceOf(home) == file.st_dev) {
@@ -87,8 +89,8 @@ std::optional<TTrash> TrashFor(const std::string &path)
 // trash), the local time of deletion.
 std::string TrashInfo(const TTrash &trash, const std::string &path)
 {
-    const std::string shown =
-        trash.topFolder.empty() ? path : path.substr(trash.topFolder.size() + 1);
+    const std::string &top = trash.topFolder;
+    const std::string shown = top.empty() ? path : path.substr(top == "/" ? 1 : top.size() + 1);
     return "[Trash Info]\nPath=" +
            QUrl::toPercentEncoding(QByteArray::fromStdString(shown), "/").toStdString() +
            "\nDeletionDate=" +
