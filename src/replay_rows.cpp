@@ -130,14 +130,13 @@ void TReplayRows::StartReading(TReplaySide side)
 {
     const unsigned generation = ++FGenerations[Index(side)];
     FUnread[Index(side)] = Count(side);
-    // The names back to back, each ended by a zero: two blocks, not one string per name.
+    // The names back to back: two blocks, not one string per name.
     std::string names;
     std::vector<size_t> ends;
     ends.reserve(size_t(Count(side)));
     for (int row = First(side); row < First(side) + Count(side); ++row) {
         names += FRows[size_t(row)].name;
         ends.push_back(names.size());
-        names += '\0';
     }
     const auto take = [this, side, generation](std::vector<TReadResult> results) {
         QMetaObject::invokeMethod(
@@ -151,7 +150,7 @@ void TReplayRows::StartReading(TReplaySide side)
         std::jthread(ReadFiles, FolderOf(side), std::move(names), std::move(ends), take);
 }
 
-// On the reading's thread: the files `names` of `folder`, each ending before its `ends`, read
+// On the reading's thread: the files `names` of `folder`, each ending where `ends` says, read
 // in turn and handed to `take` in chunks, until all are read or the reading is stopped.
 void TReplayRows::ReadFiles(std::stop_token stop, const std::string &folder,
                             const std::string &names, const std::vector<size_t> &ends,
@@ -166,7 +165,7 @@ void TReplayRows::ReadFiles(std::stop_token stop, const std::string &folder,
     auto sent = std::chrono::steady_clock::now();
     std::string name;
     for (size_t i = 0; i < ends.size() && !stop.stop_requested(); ++i) {
-        const size_t start = i == 0 ? 0 : ends[i - 1] + 1;
+        const size_t start = i == 0 ? 0 : ends[i - 1];
         name.assign(names, start, ends[i] - start);
         TReadResult &result = chunk.emplace_back();
         result.offset = int(i);
