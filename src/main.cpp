@@ -4,8 +4,10 @@
 
 #include "about.h"
 #include "file_notices.h"
+#include "os/drives.h"
 #include "os/file_writes.h"
 #include "os/files.h"
+#include "os/game_folder.h"
 #include "os/paths.h"
 #include "os/sweep.h"
 #include "replay_table.h"
@@ -26,7 +28,7 @@ void TForm1::FormCreate(TObject *)
 {
     LoadSettings();
     if (FSr2Dir.empty())
-        FSr2Dir = FSettings.defaultFolder;
+        FSr2Dir = DefaultSr2Folder();
     if (FTmpDir.empty())
         FTmpDir = FSettings.defaultFolder;
     FSr2DirUnreachable = !EnterStartFolder(FileListBox1, 0, FSr2Dir, Label27);
@@ -117,6 +119,18 @@ void TForm1::LoadSettings()
     SetLeft(ini.ReadInteger("Form", "Left", 0));
     FSr2Dir = ini.ReadString("Config", "Sr2Dir", "");
     FTmpDir = ini.ReadString("Config", "TmpDir", "");
+}
+
+std::string TForm1::DefaultSr2Folder() const
+{
+    // A portable copy starts on its own folder, where the player put it beside the game.
+    if (!FSettings.inConfigFolder)
+        return FSettings.defaultFolder;
+    std::vector<std::string> drives;
+    for (const TDrive &drive : WineDrives())
+        drives.push_back(drive.path);
+    const std::string found = files::FindGameFolder(drives);
+    return found.empty() ? FSettings.defaultFolder : found;
 }
 
 void TForm1::SaveSettings()

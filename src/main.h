@@ -139,6 +139,9 @@ private:
 
     void LoadSettings();
     void SaveSettings();
+    // What an empty SR2 folder setting stands for: in a copy whose settings are in the
+    // configuration folder, the game's folder in a Wine prefix where one is found.
+    std::string DefaultSr2Folder() const;
     std::string SettingsFolder() const;
     // Sweeps what a crash left in `folder` (our hidden files) before the program writes there;
     // what it kept under another name goes to the file notices.

@@ -238,6 +238,47 @@ TEST_F(MainForm, InstalledCopysSettingsFolderThatCannotBeMadeIsReportedWithItsCa
     EXPECT_FALSE(fs::exists(exeFolder.File("bin/mokeran.ini")));
 }
 
+// A first run looks for the game in the Wine prefixes of the home folder when its settings are
+// in the configuration folder: a portable copy starts on its own folder, beside the game.
+class FirstRunWithAGameInAPrefix : public MainForm, public ::testing::WithParamInterface<bool>
+{
+protected:
+    TempDir home;
+    const ScopedEnvironment homeVariable{"HOME", home.Path()};
+    const ScopedEnvironment configHomeVariable{"XDG_CONFIG_HOME", home.File(".config")};
+};
+
+TEST_P(FirstRunWithAGameInAPrefix, StartsTheLeftListOnTheGamesFolderOfAnInstalledCopy)
+{
+    const bool installed = GetParam();
+    const std::string game = home.File(".wine/drive_c/Program Files/SEGA/SEGA RALLY 2");
+    fs::create_directories(game);
+    TempDir::WriteFile(game + "/SR2_SAVE.DAT", "save");
+    TempDir::WriteFile(game + "/best.sr2", "replay");
+    if (installed) {
+        fs::create_directories(exeFolder.File("bin"));
+        fs::create_directories(exeFolder.File("share/applications"));
+        exeFolder.Write("share/applications/mokeran.desktop", "");
+        OverrideModuleFileName(exeFolder.File("bin/mokeran"));
+    }
+    Start();
+
+    const std::string expected = installed ? game : exeFolder.Path();
+    EXPECT_EQ(form->FileListBox1->Directory(), expected);
+    EXPECT_EQ(form->FileListBox2->Directory(), installed ? home.Path() : exeFolder.Path());
+    if (installed) {
+        EXPECT_EQ(form->Label27->text().toStdString(), game);
+        EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("best.sr2"));
+    }
+    // Stored only at close, as any folder is.
+    const std::string ini = installed ? home.File(".config/mokeran/mokeran.ini") : IniPath();
+    EXPECT_FALSE(fs::exists(ini));
+    form->close();
+    EXPECT_NE(TempDir::ReadFile(ini).find("Sr2Dir=" + expected + "\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstalledOrPortable, FirstRunWithAGameInAPrefix, ::testing::Bool());
+
 TEST_F(MainForm, PortableCopysFolderDeletedWhileItRanIsNotMadeAgain)
 {
     StartOnFolders();

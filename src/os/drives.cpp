@@ -105,14 +105,19 @@ std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &w
     return std::move(finder).Drives();
 }
 
+std::vector<TDrive> WineDrives()
+{
+    const char *winePrefix = std::getenv("WINEPREFIX");
+    return FindWineDrives(files::HomeFolder(), winePrefix ? winePrefix : "");
+}
+
 std::vector<TDrive> ComputerDrives()
 {
     const std::string home = paths::WithoutTrailingSlash(files::HomeFolder());
-    const char *winePrefix = std::getenv("WINEPREFIX");
     std::vector<TDrive> drives = {{"/", "/"}};
     if (home != "/")
         drives.push_back({home, std::string(paths::NameOf(home))});
-    for (TDrive &drive : FindWineDrives(home, winePrefix ? winePrefix : ""))
+    for (TDrive &drive : WineDrives())
         drives.push_back(std::move(drive));
     return drives;
 }

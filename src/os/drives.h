@@ -24,6 +24,8 @@ struct TDrive
 // home folder written "~". A folder that cannot be read is skipped.
 std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix);
 
-// What the computer folder holds: "/", the home folder, then the Wine drives ($HOME and
-// $WINEPREFIX as the environment gives them).
+// The Wine drives of the user ($HOME and $WINEPREFIX as the environment gives them).
+std::vector<TDrive> WineDrives();
+
+// What the computer folder holds: "/", the home folder, then the Wine drives.
 std::vector<TDrive> ComputerDrives();
