@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "os/drives.h"
+#include "os/computer.h"
 
 #include <algorithm>
 #include <cstdlib>

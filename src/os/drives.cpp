@@ -110,14 +110,3 @@ std::vector<TDrive> WineDrives()
     const char *winePrefix = std::getenv("WINEPREFIX");
     return FindWineDrives(files::HomeFolder(), winePrefix ? winePrefix : "");
 }
-
-std::vector<TDrive> ComputerDrives()
-{
-    const std::string home = paths::WithoutTrailingSlash(files::HomeFolder());
-    std::vector<TDrive> drives = {{"/", "/"}};
-    if (home != "/")
-        drives.push_back({home, std::string(paths::NameOf(home))});
-    for (TDrive &drive : WineDrives())
-        drives.push_back(std::move(drive));
-    return drives;
-}

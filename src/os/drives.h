@@ -1,8 +1,6 @@
-// What the folder browser shows as the drives of its computer folder. On this platform: the file
-// system's root, the home folder, and the C: drive of every Wine prefix found in the places
-// where Wine, Bottles, PlayOnLinux, Lutris, Heroic and Steam's Proton keep them, since that is
-// where a Windows game's folder lives here. Looking for prefixes reads only those few folders,
-// never recursively.
+// The C: drives of the Wine prefixes found in the places where Wine, Bottles, PlayOnLinux,
+// Lutris, Heroic and Steam's Proton keep them, since that is where a Windows game's folder
+// lives here. Looking for prefixes reads only those few folders, never recursively.
 #pragma once
 
 #include <string>
@@ -26,6 +24,3 @@ std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &w
 
 // The Wine drives of the user ($HOME and $WINEPREFIX as the environment gives them).
 std::vector<TDrive> WineDrives();
-
-// What the computer folder holds: "/", the home folder, then the Wine drives.
-std::vector<TDrive> ComputerDrives();

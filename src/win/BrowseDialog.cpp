@@ -1,6 +1,6 @@
 #include "win/BrowseDialog.h"
 
-#include "os/drives.h"
+#include "os/computer.h"
 #include "os/files.h"
 #include "os/paths.h"
 
