@@ -1,10 +1,13 @@
 #include "TempDir.h"
 #include "vcl/FolderTreeAccessible.h"
 #include "win/BrowseDialog.h"
+#include "win/PathField.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
+#include <QCompleter>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -227,6 +230,170 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogKeyCase{"cancel_keypad_enter", "キャンセル", Qt::Key_Enter,
                                   QDialog::Rejected},
                     DialogKeyCase{"ok_escape", "OK", Qt::Key_Escape, QDialog::Rejected}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// The path field: opened by typing "/" or "~" in the tree or by Ctrl+L; Return goes to the
+// folder, Escape leaves the field and then the dialog.
+class PathFieldTest : public BrowseDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowseDialogTest::SetUp();
+        fs::create_directories(home.File("games/sr2"));
+        fs::create_directories(home.File("gadgets"));
+        fs::create_directories(home.File(".hidden"));
+        dialog = OpenOn(home.File("games"));
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    }
+
+    // Puts `text` in the field, opened by Ctrl+L.
+    void Type(const QString &text) const
+    {
+        QTest::keyClick(dialog->Tree(), Qt::Key_L, Qt::ControlModifier);
+        dialog->PathField()->setText(text);
+    }
+
+    std::unique_ptr<TBrowseDialog> dialog;
+};
+
+TEST_F(PathFieldTest, TypedPathIsSelectedAndEscapeLeavesTheFieldThenTheDialog)
+{
+    QTest::keyClicks(dialog->Tree(), QStringLiteral("~"));
+    TPathField *field = dialog->PathField();
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("/games/sr2"));
+    EXPECT_EQ(field->text(), QStringLiteral("~/games/sr2"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(dialog->SelectedPath(), home.File("games/sr2"));
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(dialog->isVisible()); // Return went to the path, not to OK
+
+    QTest::keyClick(dialog->Tree(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(field->isVisible());
+    EXPECT_EQ(field->text().toStdString(), home.File("games/sr2"));
+    EXPECT_EQ(field->selectedText(), field->text());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog->Tree(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(dialog->SelectedPath(), home.File("games/sr2"));
+}
+
+TEST_F(PathFieldTest, TabCompletesFoldersAndOffersHiddenOnesOnceADotIsTyped)
+{
+    TPathField *field = dialog->PathField();
+    QTest::keyClicks(dialog->Tree(), QStringLiteral("/"));
+    EXPECT_EQ(field->text(), QStringLiteral("/"));
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("~/g"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(field->text(), QStringLiteral("~/ga")); // games/ and gadgets/ agree that far
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("m"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(field->text(), QStringLiteral("~/games/"));
+
+    field->setText(QStringLiteral("~/"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(field->text(), QStringLiteral("~/ga")); // .hidden is not offered
+    field->setText(QStringLiteral("~/."));
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(field->text(), QStringLiteral("~/.hidden/"));
+}
+
+// While the popup of folders is open, the keys go to it first, as the window system sends them.
+TEST_F(PathFieldTest, FolderPickedInThePopupIsGoneToAndEscapeClosesThePopupFirst)
+{
+    TPathField *field = dialog->PathField();
+    QAbstractItemView *popup = field->Completer()->popup();
+    QTest::keyClicks(dialog->Tree(), QStringLiteral("~"));
+    QTest::keyClicks(field, QStringLiteral("/g"));
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Down); // gadgets/, then games/
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Up);
+    EXPECT_EQ(field->text(), QStringLiteral("~/gadgets/"));
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(dialog->SelectedPath(), home.File("gadgets"));
+    EXPECT_FALSE(field->isVisible());
+
+    QTest::keyClicks(dialog->Tree(), QStringLiteral("~"));
+    QTest::keyClicks(field, QStringLiteral("/g"));
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(field->isVisible());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+struct TypedPathCase
+{
+    const char *name;
+    std::string typed;    // "HOME" stands for the home folder
+    const char *selected; // under the home folder; null: not found
+    const char *status;   // the status line's text then, "%1" the typed text
+};
+
+void PrintTo(const TypedPathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TypedPaths : public PathFieldTest, public testing::WithParamInterface<TypedPathCase>
+{
+};
+
+TEST_P(TypedPaths, SelectTheirFolderOrSayWhyNot)
+{
+    fs::create_directories(home.File("games/\xff\xfe sr2"));
+    home.Write("games/readme.txt", "");
+    QString typed = QString::fromStdString(GetParam().typed);
+    typed.replace(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
+    Type(typed);
+    QTest::keyClick(dialog->PathField(), Qt::Key_Return);
+    if (GetParam().selected) {
+        const std::string selected = GetParam().selected;
+        EXPECT_EQ(dialog->SelectedPath(), selected.empty() ? home.Path() : home.File(selected));
+        EXPECT_FALSE(dialog->PathField()->isVisible());
+    } else {
+        EXPECT_EQ(dialog->SelectedPath(), home.File("games"));
+        EXPECT_TRUE(dialog->PathField()->isVisible());
+        EXPECT_EQ(dialog->StatusLine()->accessibleDescription(),
+                  QString::fromUtf8(GetParam().status).arg(typed));
+    }
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedPaths,
+    testing::Values(
+        TypedPathCase{"home", "~", "", nullptr},
+        TypedPathCase{"doubled_slashes", "HOME//games///sr2/", "games/sr2", nullptr},
+        TypedPathCase{"dot_dot", "~/gadgets/../games/./sr2", "games/sr2", nullptr},
+        TypedPathCase{"relative_to_the_selection", "sr2", "games/sr2", nullptr},
+        TypedPathCase{"trailing_spaces", "~/games/sr2  ", "games/sr2", nullptr},
+        TypedPathCase{"file_url", "file://HOME/games/s%72%32", "games/sr2", nullptr},
+        TypedPathCase{"file_url_of_localhost", "file://localhostHOME/games", "games", nullptr},
+        TypedPathCase{"not_utf8_as_shown", "~/games/\xef\xbf\xbd\xef\xbf\xbd sr2",
+                      "games/\xff\xfe sr2", nullptr},
+        TypedPathCase{"file_url_not_utf8", "file://HOME/games/%FF%FE%20sr2", "games/\xff\xfe sr2",
+                      nullptr},
+        TypedPathCase{"missing", "~/games/sr3", nullptr, "フォルダ「%1」は存在しません。"},
+        TypedPathCase{"a_file", "~/games/readme.txt", nullptr, "「%1」はフォルダではありません。"},
+        TypedPathCase{"remote_url", "sftp://host/games", nullptr,
+                      "「%1」はこのコンピューターのフォルダではありません。"},
+        TypedPathCase{"url_of_another_computer", "file://host/games", nullptr,
+                      "「%1」はこのコンピューターのフォルダではありません。"},
+        TypedPathCase{"four_thousand_bytes", "~/" + std::string(3998, 'x'), nullptr,
+                      "フォルダ「%1」を開けません。"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "os/computer.h"
 #include "os/files.h"
 #include "os/paths.h"
+#include "os/typed_path.h"
+#include "win/PathField.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -158,6 +161,8 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     , FTree(new TFolderTree(this))
     , FStatus(new TStatusLine(this))
     , FShowHidden(new QAction(QStringLiteral("隠しフォルダーを表示"), this))
+    , FPathField(new TPathField(this))
+    , FOpenPath(new QAction(QStringLiteral("場所を入力"), this))
 {
     setWindowTitle(QStringLiteral("フォルダーの参照"));
     resize(340, 420);
@@ -196,6 +201,16 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     FTree->addAction(FShowHidden);
     connect(FShowHidden, &QAction::toggled, this, &TBrowseDialog::SetHiddenFoldersShown);
 
+    // Ctrl+L, or a path begun with "/" or "~" in the tree, as in the desktop's file choosers.
+    FOpenPath->setShortcut(Qt::CTRL | Qt::Key_L);
+    FTree->addAction(FOpenPath);
+    connect(FOpenPath, &QAction::triggered, this, [this] { ShowPathField(QString()); });
+    FTree->installEventFilter(this);
+    FPathField->setAccessibleName(QStringLiteral("場所"));
+    FPathField->hide();
+    connect(FPathField, &TPathField::Entered, this, &TBrowseDialog::GoToTypedPath);
+    connect(FPathField, &TPathField::Left, this, &TBrowseDialog::HidePathField);
+
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
@@ -204,6 +219,7 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
+    layout->addWidget(FPathField);
     layout->addWidget(FTree, 1);
     layout->addWidget(FStatus);
     layout->addWidget(buttons);
@@ -243,7 +259,7 @@ void TBrowseDialog::LoadChildren(QStandardItem *item)
     item->appendRows(children);
 }
 
-void TBrowseDialog::SelectPath(const std::string &path)
+bool TBrowseDialog::SelectPath(const std::string &path)
 {
     // The drive that holds the path most closely: a Wine prefix's C: drive before the home
     // folder, the home folder before "/".
@@ -257,7 +273,7 @@ void TBrowseDialog::SelectPath(const std::string &path)
         }
     }
     if (!item)
-        return;
+        return false;
     // The hidden folders on the way are shown while the tree is walked; if the path cannot be
     // reached, the way goes back to the selection as it stays.
     FFilter->SetWay(path);
@@ -270,19 +286,85 @@ void TBrowseDialog::SelectPath(const std::string &path)
                 next = item->child(row);
         }
         if (!next)
-            return; // not reachable from the tree: leave the selection as it is
+            return false; // not reachable from the tree: leave the selection as it is
         FTree->expand(ViewIndex(item));
         item = next;
     }
     FTree->setCurrentIndex(ViewIndex(item));
     FTree->scrollTo(ViewIndex(item));
+    return true;
 }
 
 void TBrowseDialog::SetHiddenFoldersShown(bool shown)
 {
     // The selection stays: the folders on the way to it stay in the tree.
     FFilter->SetHiddenShown(shown);
+    FPathField->SetHiddenFoldersOffered(shown);
     FTree->scrollTo(FTree->currentIndex());
+}
+
+bool TBrowseDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FTree && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        if (text == QStringLiteral("/") || text == QStringLiteral("~")) {
+            ShowPathField(text);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TBrowseDialog::ShowPathField(const QString &text)
+{
+    FPathField->show();
+    FPathField->setFocus();
+    if (text.isEmpty()) {
+        FPathField->setText(paths::DisplayText(SelectedPath()));
+        FPathField->selectAll();
+    } else {
+        FPathField->setText(text);
+    }
+}
+
+void TBrowseDialog::HidePathField()
+{
+    FPathField->hide();
+    FTree->setFocus();
+}
+
+void TBrowseDialog::GoToTypedPath()
+{
+    // A path pasted from elsewhere may bring spaces at its end; a name may end with one too.
+    const QString typed = FPathField->text();
+    const std::string base = SelectedPath().empty() ? files::HomeFolder() : SelectedPath();
+    int error = 0;
+    for (const QString &text : {typed, typed.trimmed()}) {
+        const std::optional<std::string> path = paths::FromTyped(text, files::HomeFolder(), base);
+        const std::optional<std::string> folder = path ? files::RealFolder(*path) : std::nullopt;
+        if (folder && SelectPath(*folder)) {
+            HidePathField();
+            return;
+        }
+        // Said of the text as typed: EXDEV for a place of another computer.
+        if (!error)
+            error = !path ? EXDEV : folder ? ENOENT : errno;
+    }
+    FStatus->SetFullText(NoFolderReason(typed, error));
+}
+
+QString TBrowseDialog::NoFolderReason(const QString &text, int error)
+{
+    switch (error) {
+    case ENOENT:
+        return QStringLiteral("フォルダ「%1」は存在しません。").arg(text);
+    case ENOTDIR:
+        return QStringLiteral("「%1」はフォルダではありません。").arg(text);
+    case EXDEV:
+        return QStringLiteral("「%1」はこのコンピューターのフォルダではありません。").arg(text);
+    default:
+        return QStringLiteral("フォルダ「%1」を開けません。").arg(text);
+    }
 }
 
 QStandardItem *TBrowseDialog::ItemAt(const QModelIndex &viewIndex) const

@@ -22,6 +22,7 @@ class QLabel;
 class QTreeView;
 
 class THiddenFolderFilter;
+class TPathField;
 class TStatusLine;
 
 namespace shell {
@@ -46,12 +47,26 @@ public:
     QTreeView *Tree() const { return FTree; }
     QLabel *StatusLine() const;
     QAction *ShowHiddenFolders() const { return FShowHidden; }
+    QAction *OpenPathField() const { return FOpenPath; }
+    TPathField *PathField() const { return FPathField; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QStandardItem *NewFolder(const std::string &path, const QString &name) const;
     void LoadChildren(QStandardItem *item);
-    void SelectPath(const std::string &path);
+    // Selects the folder `path` in the tree, expanding the way to it; false when it cannot be
+    // reached there.
+    bool SelectPath(const std::string &path);
     void SetHiddenFoldersShown(bool shown);
+    // Shows the path field holding `text`; empty: the selected folder's path, all selected.
+    void ShowPathField(const QString &text);
+    void HidePathField();
+    // Goes to the folder typed in the path field, or says in the status line why not.
+    void GoToTypedPath();
+    // Why the typed `text` leads to no folder, for the status line.
+    static QString NoFolderReason(const QString &text, int error);
     QStandardItem *ItemAt(const QModelIndex &viewIndex) const;
     QModelIndex ViewIndex(const QStandardItem *item) const;
     void Notify(UINT message, LPARAM parameter);
@@ -64,4 +79,6 @@ private:
     TFolderTree *FTree;
     TStatusLine *FStatus;
     QAction *FShowHidden;
+    TPathField *FPathField;
+    QAction *FOpenPath;
 };

@@ -1,0 +1,28 @@
+// A folder's path as the user types or pastes it: "~" for the home folder, a file:// URL
+// copied from a file manager, doubled slashes and "..", a name shown with replacement marks
+// because it is not UTF-8.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+
+namespace paths {
+
+// The path, as bytes, that `text` names: "~" and "~/..." are in `home`, a file:// URL of this
+// computer is its path percent-decoded (any bytes), and a relative path is taken from `base`.
+// Nothing for a URL of another kind (sftp://, say) or of another computer.
+std::optional<std::string> FromTyped(const QString &text, const std::string &home,
+                                     const std::string &base);
+
+} // namespace paths
+
+namespace files {
+
+// The real path of the folder `path` names (absolute; "..", links and doubled slashes
+// resolved). A name not found with its bytes matches a single name of its folder that is
+// displayed alike, so that a name not in UTF-8 can be typed as it is shown. Nothing, errno
+// set, when it cannot be found (ENOENT), names no folder (ENOTDIR) or cannot be read.
+std::optional<std::string> RealFolder(const std::string &path);
+
+} // namespace files
