@@ -4,6 +4,8 @@
 // branch is first expanded, so large folders open quickly. Folders whose names start with "."
 // are left out of the tree, except those on the way to the folder the dialog was asked to
 // select, and all of them while "隠しフォルダーを表示" (Ctrl+H, or the tree's context menu) is on.
+// A path can be typed or pasted in a field above the tree (win/PathField.h), opened by
+// "場所を入力" (Ctrl+L) or by typing "/" or "~" in the tree.
 // It takes BFFM_SETSELECTIONA and BFFM_SETSTATUSTEXTA and calls the browse callback with
 // BFFM_INITIALIZED once ready and BFFM_SELCHANGED on every change of selection.
 #pragma once
