@@ -409,4 +409,34 @@ TEST_F(CopyingBatch, GivenUpLeavesTheSourcesAndNoCopy)
     ::close(fd);
 }
 
+// A batch that keeps its sources copies them within one file system too, all flushed before the
+// first is named, never over a file and never a link; a source rewritten while its copy waited
+// is copied in its new state.
+TEST_F(CopyingBatch, KeepingTheSourcesCopiesRegularFilesWithoutReplacing)
+{
+    target.Write("b.sr2", "another run");
+    fs::create_symlink(source.File("a.sr2"), source.File("link.sr2"));
+    const Faults guard(files::Faults(),
+                       {.atStep = [&](files::Step step) { steps.push_back(step); }});
+    files::MoveBatch batch({}, files::MoveBatch::Sources::Kept);
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2", "link.sr2"})
+        batch.Add(source.File(name), target.File(name));
+    source.Write("c.sr2", "newer run c");
+    const auto outcomes = batch.Finish();
+
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_TRUE(outcomes[0].moved);
+    EXPECT_EQ(outcomes[1].error, EEXIST);
+    EXPECT_TRUE(outcomes[2].moved);
+    EXPECT_EQ(outcomes[3].error, EINVAL);
+    EXPECT_THAT(source.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2", "link.sr2"));
+    EXPECT_THAT(target.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+    EXPECT_EQ(target.Read("a.sr2"), "run a.sr2");
+    EXPECT_EQ(target.Read("b.sr2"), "another run");
+    EXPECT_EQ(target.Read("c.sr2"), "newer run c");
+    using enum files::Step;
+    EXPECT_THAT(steps,
+                ElementsAre(Created, Created, Written, Written, Created, Placed, Written, Placed));
+}
+
 } // namespace

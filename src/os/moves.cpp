@@ -187,8 +187,9 @@ struct MoveBatch::Move
     std::unique_ptr<TempFile> copy;
 };
 
-MoveBatch::MoveBatch(LongWork runLong)
+MoveBatch::MoveBatch(LongWork runLong, Sources sources)
     : FRunLong(std::move(runLong))
+    , FSources(sources)
 {
     if (!FRunLong)
         FRunLong = [](const std::function<void()> &work) { work(); };
@@ -203,7 +204,7 @@ MoveBatch::~MoveBatch()
 void MoveBatch::Add(const std::string &from, const std::string &to)
 {
     Move &move = *FMoves.emplace_back(std::make_unique<Move>(from, to));
-    if (!Faults().forceCopy) {
+    if (!Faults().forceCopy && FSources == Sources::Removed) {
         if (RenameNoReplace(from, to))
             return move.Conclude(Attempt::Moved);
         if (errno != EXDEV)
@@ -222,6 +223,10 @@ void MoveBatch::Start(Move &move)
             return move.Conclude(Attempt::Failed); // the source first: a missing one is reported
         if (::lstat(move.to.c_str(), &existing) == 0) {
             Fail(EEXIST); // spare the copy; placing it never replaces either
+            return move.Conclude(Attempt::Failed);
+        }
+        if (S_ISLNK(source.st_mode) && FSources == Sources::Kept) {
+            Fail(EINVAL);
             return move.Conclude(Attempt::Failed);
         }
         const Attempt result =
@@ -318,8 +323,14 @@ void MoveBatch::FinishWaiting()
             SyncFolder(folder);
     });
     for (Move *move : copied) {
-        if (move->state == Move::State::Placed)
+        if (move->state != Move::State::Placed)
+            continue;
+        if (FSources == Sources::Removed) {
             RemoveSource(*move);
+            continue;
+        }
+        Reached(Step::Placed);
+        move->Conclude(Attempt::Moved); // a copy is done once its folder is flushed
     }
 }
 

@@ -27,12 +27,20 @@ bool MoveNoReplace(const std::string &from, const std::string &to);
 // link made at `to`, the source link removed only while it is that link; the file it points to
 // is never touched. On any failure the source is whole, under its name or, when a new file took
 // that name meanwhile, under a kept name that a notice gives; nothing partial is left.
+// A batch that keeps its sources copies: every regular file as a move across file systems
+// copies it, the source left as it is; a link is refused (EINVAL).
 class MoveBatch
 {
 public:
+    enum class Sources
+    {
+        Removed, // moves
+        Kept     // copies
+    };
+
     struct Outcome
     {
-        bool moved = false;
+        bool moved = false;          // moved, or copied
         int error = 0;               // why it failed
         std::vector<Notice> notices; // given while it was made
     };
@@ -41,7 +49,7 @@ public:
     // at once by default; a window runs it beside its event loop.
     using LongWork = std::function<void(const std::function<void()> &work)>;
 
-    explicit MoveBatch(LongWork runLong = {});
+    explicit MoveBatch(LongWork runLong = {}, Sources sources = Sources::Removed);
     // Drops the copies still waiting: their sources stay where they are.
     ~MoveBatch();
     MoveBatch(const MoveBatch &) = delete;
@@ -68,6 +76,7 @@ private:
     void Retry(Move &move);
 
     LongWork FRunLong;
+    Sources FSources;
     std::vector<std::unique_ptr<Move>> FMoves;
     // A flush of the copies' file system begun while more are written, so that the one that
     // names them has less left to do; and the bytes copied since it began.
