@@ -12,15 +12,18 @@
 //
 // The implementation is split by job: main.cpp (start-up, closing, settings), main_layout.cpp
 // (controls, menu, bindings), main_replays.cpp (panels, Import, Export, Refresh),
-// main_savedata.cpp (Backup, Restore), main_folders.cpp (the folder commands) and
-// main_table.cpp (the replay table's window).
+// main_drops.cpp (other programs' files dropped on a list), main_savedata.cpp (Backup,
+// Restore), main_folders.cpp (the folder commands) and main_table.cpp (the replay table's
+// window).
 #pragma once
 
+#include "os/moves.h"
 #include "replay_table_state.h"
 #include "settings_location.h"
 #include "vcl/Forms.h"
 
 #include <QPointer>
+#include <QUrl>
 #include <array>
 #include <optional>
 #include <string>
@@ -160,6 +163,15 @@ private:
     // long one shows its progress under the `command`'s name and can be stopped.
     void Transfer(const TFileListBox &source, const TFileListBox &destination,
                   const QString &command, const QString &failureWords, bool *moved);
+    // Moves (or copies) the files `replays` into `destination` as a transfer does, and
+    // re-reads both lists; true when any was moved.
+    bool TransferFiles(const std::vector<std::string> &replays, const std::string &destination,
+                       const QString &command, const QString &failureWords,
+                       files::MoveBatch::Sources sources);
+    // Takes in the files another program dropped on `list`: replays are moved (`move`) or
+    // copied into its folder as a transfer moves them; anything else is refused in one
+    // warning.
+    void TakeDroppedFiles(const TFileListBox &list, const QList<QUrl> &files, bool move);
     void RefreshLists();
     // Shows `name` of the list of `side` as a click on it does: made current, selected alone,
     // scrolled to, its header shown, its transfer command switched on.

@@ -182,6 +182,12 @@ void TForm1::BindEvents()
     // rule that switches the commands holds for it too.
     connect(FileListBox1, &TFileListBox::ReplaysDropped, btnImport, &QAbstractButton::click);
     connect(FileListBox2, &TFileListBox::ReplaysDropped, btnExport, &QAbstractButton::click);
+    for (TFileListBox *list : {FileListBox1, FileListBox2}) {
+        connect(list, &TFileListBox::FilesDropped, this,
+                [this, list](const QList<QUrl> &files, bool move) {
+                    RunHandler([&] { TakeDroppedFiles(*list, files, move); });
+                });
+    }
     BindHandler(btnImport, &QAbstractButton::clicked, this, &TForm1::btnImportClick);
     BindHandler(mFileImport, &QAction::triggered, this, &TForm1::btnImportClick);
     BindHandler(btnExport, &QAbstractButton::clicked, this, &TForm1::btnExportClick);

@@ -29,9 +29,10 @@ struct TFolderFault
 
 // A folder that is gone or not ours to write stops every move alike, and so does a disk that
 // is full, read-only, or unable to place a file without replacing one (the destination's,
-// where the copies are written, unless the source's folder is the one at fault).
+// where the copies are written, unless the source's folder is the one at fault). A copy asks
+// nothing of its source's folder.
 std::optional<TFolderFault> FolderFault(int error, const std::string &source,
-                                        const std::string &destination)
+                                        const std::string &destination, bool copying)
 {
     switch (error) {
     case ENOENT:
@@ -48,6 +49,8 @@ std::optional<TFolderFault> FolderFault(int error, const std::string &source,
     }
     for (const auto &[folder, isDestination] :
          {std::pair{destination, true}, std::pair{source, false}}) {
+        if (copying && !isDestination)
+            continue;
         if (const int folderError = files::FolderWriteError(folder))
             return TFolderFault{folder, folderError, isDestination};
     }
@@ -56,15 +59,15 @@ std::optional<TFolderFault> FolderFault(int error, const std::string &source,
     return std::nullopt;
 }
 
-QString FolderFaultText(const TFolderFault &fault)
+QString FolderFaultText(const TFolderFault &fault, bool copying)
 {
     const QString folder = paths::DisplayText(fault.folder);
     if (fault.error == ENOENT || fault.error == ENOTDIR)
         return QStringLiteral("フォルダ「%1」が見つかりません。").arg(folder);
     const QString reason = QString::fromStdString(SysErrorMessage(fault.error));
-    return (fault.isDestination ? QStringLiteral("フォルダ「%1」にリプレイを移動できません。%2")
-                                : QStringLiteral("フォルダ「%1」からリプレイを移動できません。%2"))
-        .arg(folder, reason);
+    return (fault.isDestination ? QStringLiteral("フォルダ「%1」にリプレイを%2できません。%3")
+                                : QStringLiteral("フォルダ「%1」からリプレイを%2できません。%3"))
+        .arg(folder, copying ? QStringLiteral("コピー") : QStringLiteral("移動"), reason);
 }
 
 // What a transfer tells as its moves complete, in the order of the replays: a warning for each
@@ -73,20 +76,19 @@ QString FolderFaultText(const TFolderFault &fault)
 class TTransferReport
 {
 public:
-    TTransferReport(const TFileListBox &source, const TFileListBox &destination,
-                    const QString &failureWords)
-        : FSource(source.Directory())
-        , FDestination(destination.Directory())
+    TTransferReport(const std::string &destination, const QString &failureWords, bool copying)
+        : FDestination(destination)
         , FFailureWords(failureWords)
+        , FCopying(copying)
         , FNotices(TakeFileNotices())
     {
     }
 
-    void Tell(const std::vector<std::string_view> &names,
+    void Tell(const std::vector<const std::string *> &sources,
               const std::vector<files::MoveBatch::Outcome> &outcomes)
     {
         for (size_t i = 0; i < outcomes.size(); ++i)
-            Tell(names[i], outcomes[i]);
+            Tell(*sources[i], outcomes[i]);
     }
 
     // A folder at fault stopped the transfer: the rest stay where they are.
@@ -100,7 +102,7 @@ public:
     }
 
 private:
-    void Tell(std::string_view name, const files::MoveBatch::Outcome &outcome)
+    void Tell(const std::string &source, const files::MoveBatch::Outcome &outcome)
     {
         const QStringList notices = NoticeLines(outcome.notices);
         if (outcome.moved) {
@@ -108,19 +110,20 @@ private:
             FNotices += notices;
         } else if (FStopped) {
             FNotices += notices; // said once, not once per replay
-        } else if (const auto fault = FolderFault(outcome.error, FSource, FDestination)) {
-            ShowWarning(QStringList{FolderFaultText(*fault)} + notices);
+        } else if (const auto fault = FolderFault(outcome.error, paths::FolderOf(source),
+                                                  FDestination, FCopying)) {
+            ShowWarning(QStringList{FolderFaultText(*fault, FCopying)} + notices);
             FStopped = true;
         } else {
-            ShowWarning(QStringList{paths::DisplayText(name) + FFailureWords +
+            ShowWarning(QStringList{paths::DisplayText(paths::NameOf(source)) + FFailureWords +
                                     QString::fromStdString(SysErrorMessage(outcome.error))} +
                         notices);
         }
     }
 
-    const std::string FSource;
     const std::string FDestination;
     const QString FFailureWords;
+    const bool FCopying;
     QStringList FNotices;
     bool FStopped = false;
     bool FAnyMoved = false;
@@ -179,41 +182,51 @@ void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destinatio
     if (source.ItemIndex() == -1)
         return;
     ClearCrashLeftovers(source.Directory());
-    ClearCrashLeftovers(destination.Directory());
-    TTransferReport report(source, destination, failureWords);
-    // The lists are re-read only after the loop, so the rows stay valid: changes of the folders
-    // that a warning box lets in wait until then.
+    std::vector<std::string> replays;
+    for (const int row : source.SelectedRows())
+        replays.push_back(paths::Join(source.Directory(), source.Items()[size_t(row)]));
+    if (TransferFiles(replays, destination.Directory(), command, failureWords,
+                      files::MoveBatch::Sources::Removed) &&
+        moved)
+        *moved = true;
+}
+
+bool TForm1::TransferFiles(const std::vector<std::string> &replays, const std::string &destination,
+                           const QString &command, const QString &failureWords,
+                           files::MoveBatch::Sources sources)
+{
+    ClearCrashLeftovers(destination);
+    TTransferReport report(destination, failureWords, sources == files::MoveBatch::Sources::Kept);
+    // The lists are re-read only after the loop: changes of the folders that a warning box
+    // lets in wait until then.
     for (TFileListBox *list : {FileListBox1, FileListBox2})
         list->HoldFollowing(true);
     const auto release = qScopeGuard([this] {
         for (TFileListBox *list : {FileListBox1, FileListBox2})
             list->HoldFollowing(false);
     });
-    const std::vector<int> rows = source.SelectedRows();
-    TTransferProgress progress(this, command, int(rows.size()));
-    files::MoveBatch batch([&](const auto &work) { progress.RunBeside(work); });
-    std::vector<std::string_view> batched; // the names of the moves in the batch
+    TTransferProgress progress(this, command, int(replays.size()));
+    files::MoveBatch batch([&](const auto &work) { progress.RunBeside(work); }, sources);
+    std::vector<const std::string *> batched; // the sources of the moves in the batch
     const auto finishBatch = [&] {
         report.Tell(batched, batch.Finish());
         batched.clear();
     };
-    for (const int row : rows) {
-        const std::string_view name = source.Items()[size_t(row)];
+    for (const std::string &replay : replays) {
+        const std::string_view name = paths::NameOf(replay);
         // Stopped between two replays: each is moved whole or not at all.
         if (report.Stopped() || !progress.Next(paths::DisplayText(name)))
             break;
-        batch.Add(paths::Join(source.Directory(), name),
-                  paths::Join(destination.Directory(), name));
-        batched.push_back(name);
+        batch.Add(replay, paths::Join(destination, name));
+        batched.push_back(&replay);
         // A failure is told before any later replay is moved.
         if (batch.Full() || batch.AnyFailed())
             finishBatch();
     }
     finishBatch();
-    if (moved && report.AnyMoved())
-        *moved = true;
     report.ShowNotices();
     RefreshLists();
+    return report.AnyMoved();
 }
 
 void TForm1::RefreshLists()

@@ -2,6 +2,7 @@
 #include "MainFormFixture.h"
 #include "Seams.h"
 #include "os/files.h"
+#include "os/typed_path.h"
 #include "vcl/Buttons.h"
 #include "vcl/FileCtrl.h"
 #include "win/winuser.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -480,19 +482,26 @@ TEST_F(Transfer, CommandsGoOffButtonsFirstThenMenuItems)
                            QStringLiteral("インポート(&I)"), QStringLiteral("エクスポート(&E)")}));
 }
 
-// Whether `list` shows a move cursor for a drag carrying `replays`.
+// Whether `list` takes a drag carrying `replays`, offered as the lists offer theirs: a copy.
 bool TakesDragOver(TFileListBox *list, const QMimeData *replays)
 {
-    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, replays, Qt::LeftButton, {});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, replays, Qt::LeftButton, {});
     QCoreApplication::sendEvent(list->viewport(), &enter);
-    return enter.isAccepted() && enter.dropAction() == Qt::MoveAction;
+    return enter.isAccepted();
 }
 
-void DropOn(TFileListBox *list, const QMimeData *replays)
+// Drags `dropped` over `list` and drops it there; returns the action told to the program it
+// came from.
+Qt::DropAction DropOn(TFileListBox *list, const QMimeData *dropped,
+                      Qt::DropActions offered = Qt::CopyAction,
+                      Qt::KeyboardModifiers modifiers = {})
 {
-    QDropEvent drop(QPointF(10, 10), Qt::MoveAction, replays, Qt::LeftButton, {});
+    QDragEnterEvent enter(QPoint(10, 10), offered, dropped, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(QPointF(10, 10), offered, dropped, Qt::LeftButton, modifiers);
     QCoreApplication::sendEvent(list->viewport(), &drop);
     QCoreApplication::processEvents(); // the transfer runs once the drag has ended
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }
 
 TEST_F(Transfer, DragFromTheRightListOntoTheLeftImportsAsTheButtonDoes)
@@ -551,6 +560,88 @@ TEST_F(Transfer, PlainClickOnASelectedReplayKeepsTheSelectionUntilTheRelease)
     EXPECT_FALSE(list->Selected(0));
     EXPECT_TRUE(list->Selected(2));
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// Files another program drops on a list: replays copied in (moved with Shift held) as a
+// transfer moves them, never over a file; anything else refused in one warning.
+class FilesDropped : public Transfer, public testing::WithParamInterface<bool>
+{
+protected:
+    TempDir elsewhere;
+};
+
+TEST_P(FilesDropped, AreCopiedOrMovedInAndWhatIsNoReplayIsRefusedOnce)
+{
+    const bool move = GetParam();
+    elsewhere.Write("new.sr2", "new run");
+    elsewhere.Write("clash.sr2", "dropped run");
+    elsewhere.Write("notes.txt", "text");
+    fs::create_directory(elsewhere.File("folder.sr2"));
+    fs::create_symlink(elsewhere.File("new.sr2"), elsewhere.File("link.sr2"));
+    ASSERT_EQ(::mkfifo(elsewhere.File("fifo.sr2").c_str(), 0600), 0);
+    sr2.Write("clash.sr2", "best run");
+    StartOnFolders();
+
+    QMimeData dropped;
+    QList<QUrl> urls{QUrl(QStringLiteral("sftp://host/remote.sr2"))};
+    for (const char *name :
+         {"new.sr2", "clash.sr2", "notes.txt", "folder.sr2", "link.sr2", "fifo.sr2"})
+        urls << QUrl::fromLocalFile(QString::fromStdString(elsewhere.File(name)));
+    dropped.setUrls(urls);
+    EXPECT_TRUE(TakesDragOver(form->FileListBox1, &dropped));
+    EXPECT_EQ(DropOn(form->FileListBox1, &dropped, Qt::CopyAction | Qt::MoveAction,
+                     move ? Qt::ShiftModifier : Qt::NoModifier),
+              Qt::CopyAction); // whatever is done: the other program removes nothing
+
+    ASSERT_EQ(boxes.size(), 2u);
+    const QString folder = QString::fromStdString(elsewhere.Path());
+    EXPECT_EQ(boxes[0].text,
+              QStringList({QStringLiteral("次のものはこのコンピューターのリプレイファイルではない"
+                                          "ため、取り込めません。"),
+                           QStringLiteral("sftp://host/remote.sr2"), folder + "/notes.txt",
+                           folder + "/folder.sr2", folder + "/link.sr2", folder + "/fifo.sr2"})
+                  .join(QStringLiteral("\r\n")));
+    EXPECT_TRUE(boxes[1].text.startsWith(move ? QStringLiteral("clash.sr2を移動できません！")
+                                              : QStringLiteral("clash.sr2をコピーできません！")));
+    EXPECT_EQ(sr2.Read("new.sr2"), "new run");
+    EXPECT_EQ(sr2.Read("clash.sr2"), "best run");
+    EXPECT_EQ(fs::exists(elsewhere.File("new.sr2")), !move);
+    EXPECT_EQ(elsewhere.Read("clash.sr2"), "dropped run");
+    EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("clash.sr2", "new.sr2"));
+    EXPECT_TRUE(form->FImported); // a backup is called for, as after an Import
+}
+
+INSTANTIATE_TEST_SUITE_P(CopiedOrMovedWithShift, FilesDropped, testing::Bool());
+
+TEST_F(Transfer, ManyRefusedFilesAreNamedUpToTwentyInTheOneWarning)
+{
+    StartOnFolders();
+    QMimeData dropped;
+    QList<QUrl> urls;
+    for (int i = 0; i < 25; ++i)
+        urls << QUrl::fromLocalFile(
+            QString::fromStdString(tmp.Write(std::to_string(i) + ".txt", "")));
+    dropped.setUrls(urls);
+    DropOn(form->FileListBox2, &dropped);
+    ASSERT_EQ(boxes.size(), 1u);
+    const QStringList lines = boxes[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 22);
+    EXPECT_EQ(lines.back(), QStringLiteral("ほか 5 件"));
+    EXPECT_THAT(form->FileListBox2->Items(), IsEmpty());
+}
+
+// A drag out of a list offers its selected replays as files, by their bytes.
+TEST_F(Transfer, DragOfReplaysCarriesTheirFilesForOtherPrograms)
+{
+    for (const char *name : {"a.sr2", "b\xff.sr2", "c.sr2"})
+        sr2.Write(name, name);
+    StartOnFolders();
+    SelectAll(form->FileListBox1);
+    form->FileListBox1->SetSelected(0, false);
+    const std::unique_ptr<QMimeData> replays(form->FileListBox1->NewDragData());
+    ASSERT_EQ(replays->urls().size(), 2);
+    EXPECT_EQ(paths::LocalPathOf(replays->urls()[0]), sr2.File("b\xff.sr2"));
+    EXPECT_EQ(paths::LocalPathOf(replays->urls()[1]), sr2.File("c.sr2"));
 }
 
 } // namespace

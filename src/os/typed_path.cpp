@@ -11,18 +11,20 @@
 
 namespace paths {
 
+std::optional<std::string> LocalPathOf(const QUrl &url)
+{
+    const QString host = url.host();
+    if (url.scheme() != QStringLiteral("file") ||
+        !(host.isEmpty() || host == QStringLiteral("localhost")))
+        return std::nullopt;
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
 std::optional<std::string> FromTyped(const QString &text, const std::string &home,
                                      const std::string &base)
 {
-    if (text.contains(QStringLiteral("://"))) {
-        const QUrl url(text, QUrl::TolerantMode);
-        const QString host = url.host();
-        if (url.scheme() != QStringLiteral("file") ||
-            !(host.isEmpty() || host == QStringLiteral("localhost")))
-            return std::nullopt;
-        return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
-            .toStdString();
-    }
+    if (text.contains(QStringLiteral("://")))
+        return LocalPathOf(QUrl(text, QUrl::TolerantMode));
     const std::string typed = text.toStdString();
     if (typed == "~" || typed.starts_with("~/"))
         return Join(home, typed.substr(std::min<size_t>(typed.size(), 2)));

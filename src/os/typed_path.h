@@ -7,11 +7,17 @@
 #include <optional>
 #include <string>
 
+class QUrl;
+
 namespace paths {
 
+// The path, as bytes, of a file:// URL of this computer (percent-decoded: any bytes); nothing
+// for a URL of another kind (sftp://, say) or of another computer.
+std::optional<std::string> LocalPathOf(const QUrl &url);
+
 // The path, as bytes, that `text` names: "~" and "~/..." are in `home`, a file:// URL of this
-// computer is its path percent-decoded (any bytes), and a relative path is taken from `base`.
-// Nothing for a URL of another kind (sftp://, say) or of another computer.
+// computer is its path, and a relative path is taken from `base`. Nothing for a URL of another
+// kind or of another computer.
 std::optional<std::string> FromTyped(const QString &text, const std::string &home,
                                      const std::string &base);
 

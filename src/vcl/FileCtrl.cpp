@@ -399,9 +399,21 @@ void TFileListBox::keyPressEvent(QKeyEvent *event)
 
 namespace {
 
-// What a drag of a list's replays carries: the process and the list it comes from, so that
-// only a drop on the other list of this same program counts.
+// What a drag of a list's replays carries besides the files: the process and the list it comes
+// from, so that only a drop on the other list of this same program counts as a transfer.
 const QString kReplayDragFormat = QStringLiteral("application/x-mokeran-replays");
+
+bool IsOwnDrag(const QMimeData *dropped)
+{
+    return dropped->data(kReplayDragFormat).split(':').value(0) ==
+           QByteArray::number(QCoreApplication::applicationPid());
+}
+
+QUrl FileUrl(const std::string &path)
+{
+    // Percent-encoded from the bytes, so that a name not in UTF-8 keeps them.
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(path).toPercentEncoding("/"));
+}
 
 } // namespace
 
@@ -410,22 +422,37 @@ QMimeData *TFileListBox::NewDragData() const
     auto *replays = new QMimeData;
     replays->setData(kReplayDragFormat, QByteArray::number(QCoreApplication::applicationPid()) +
                                             ':' + objectName().toUtf8());
+    QList<QUrl> files;
+    for (const int row : SelectedRows())
+        files.push_back(FileUrl(paths::Join(FDirectory, FItems[size_t(row)])));
+    replays->setUrls(files);
     return replays;
 }
 
 bool TFileListBox::TakesDrop(const QMimeData *dropped) const
 {
     const QList<QByteArray> parts = dropped->data(kReplayDragFormat).split(':');
-    return parts.size() == 2 &&
-           parts[0] == QByteArray::number(QCoreApplication::applicationPid()) &&
-           !parts[1].isEmpty() && parts[1] != objectName().toUtf8();
+    return parts.size() == 2 && IsOwnDrag(dropped) && !parts[1].isEmpty() &&
+           parts[1] != objectName().toUtf8();
+}
+
+bool TFileListBox::TakesFiles(const QDropEvent *event)
+{
+    return event->mimeData()->hasUrls() && !IsOwnDrag(event->mimeData()) &&
+           (event->possibleActions() & Qt::CopyAction);
+}
+
+bool TFileListBox::Lists(std::string_view name) const
+{
+    return !name.starts_with('.') && MatchesMask(name, FMask);
 }
 
 void TFileListBox::DragSelection()
 {
+    // Offered as a copy only, so that a file manager never takes a replay away from its list.
     auto *drag = new QDrag(this);
     drag->setMimeData(NewDragData());
-    drag->exec(Qt::MoveAction);
+    drag->exec(Qt::CopyAction);
 }
 
 void TFileListBox::dragEnterEvent(QDragEnterEvent *event)
@@ -433,11 +460,17 @@ void TFileListBox::dragEnterEvent(QDragEnterEvent *event)
     dragMoveEvent(event);
 }
 
-// A move cursor over the other list only.
+// The other list takes this program's replays; any list takes other programs' files, a move
+// with Shift held.
 void TFileListBox::dragMoveEvent(QDragMoveEvent *event)
 {
     if (TakesDrop(event->mimeData())) {
-        event->setDropAction(Qt::MoveAction);
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else if (TakesFiles(event)) {
+        const bool move = event->modifiers() & Qt::ShiftModifier;
+        event->setDropAction(move && (event->possibleActions() & Qt::MoveAction) ? Qt::MoveAction
+                                                                                 : Qt::CopyAction);
         event->accept();
     } else {
         event->ignore();
@@ -446,12 +479,22 @@ void TFileListBox::dragMoveEvent(QDragMoveEvent *event)
 
 void TFileListBox::dropEvent(QDropEvent *event)
 {
-    if (!TakesDrop(event->mimeData())) {
+    const bool ownReplays = TakesDrop(event->mimeData());
+    if (!ownReplays && !TakesFiles(event)) {
         event->ignore();
         return;
     }
-    event->setDropAction(Qt::MoveAction);
+    // Told as a copy whatever is done: a program that removes what it dragged after a move
+    // never removes a file that could not be moved here.
+    event->setDropAction(Qt::CopyAction);
     event->accept();
     // Once the drag has ended: the transfer may show boxes and re-reads both lists.
-    QMetaObject::invokeMethod(this, &TFileListBox::ReplaysDropped, Qt::QueuedConnection);
+    if (ownReplays) {
+        QMetaObject::invokeMethod(this, &TFileListBox::ReplaysDropped, Qt::QueuedConnection);
+        return;
+    }
+    const QList<QUrl> files = event->mimeData()->urls();
+    const bool move = event->modifiers() & Qt::ShiftModifier;
+    QMetaObject::invokeMethod(
+        this, [this, files, move] { Q_EMIT FilesDropped(files, move); }, Qt::QueuedConnection);
 }

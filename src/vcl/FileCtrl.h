@@ -12,6 +12,7 @@
 
 #include <QListView>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <string_view>
 
 class QMimeData;
+class QDropEvent;
 class QMouseEvent;
 class TFileListModel;
 
@@ -88,14 +90,20 @@ public:
     void HoldFollowing(bool held);
 
     // What a drag of this list's selected replays carries: the other list of the program
-    // takes it; this list, other programs and other places do not.
+    // takes it as a transfer; other programs take the files (text/uri-list) as a copy.
     QMimeData *NewDragData() const;
+
+    // Whether the list shows a file of this name: not hidden, and matching its mask.
+    bool Lists(std::string_view name) const;
 
 Q_SIGNALS:
     // A change of selection by mouse or keyboard; a click on an item always counts.
     void Click();
     // The other list's selected replays were dropped here (raised once the drag has ended).
     void ReplaysDropped();
+    // Another program's files were dropped here, to be moved (Shift held) or copied in
+    // (raised once the drag has ended).
+    void FilesDropped(const QList<QUrl> &files, bool move);
     // A burst of changes of the folder ended: the list read it, found it gone, or (held) left
     // the change for later.
     void FolderFollowed();
@@ -113,6 +121,7 @@ protected:
 
 private:
     bool TakesDrop(const QMimeData *dropped) const;
+    static bool TakesFiles(const QDropEvent *event);
     void DragSelection();
     template <class Input> void UserInput(Input &&input, bool clickOnItem);
     void SetItems(files::NameList items);
