@@ -15,6 +15,7 @@
 #include <array>
 #include <cerrno>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,13 +79,16 @@ struct TCopyOutcome
 
 // Keeps the game file that a restore is about to replace: in the desktop's trash, or where no
 // trash takes it as a copy beside it (replacing the one of the restore before). True when it
-// is kept, or there is none.
+// is kept, or there is none; nothing is kept for a copy that cannot take place (no backup, a
+// read-only game file), which then fails with its own reason.
 bool KeepReplacedFile(const std::string &game, const std::string &backup)
 {
-    if (!FileExists(game))
-        return true;
     // The file the copy will replace, not a link that leads to it.
-    return files::PutInTrash(files::FollowLinks(game), files::TrashWay::KeepOriginal) ||
+    const std::string replaced = files::FollowLinks(game);
+    struct stat existing = {};
+    if (!FileExists(game) || !FileExists(backup) || !files::MayReplace(replaced, existing))
+        return true;
+    return files::PutInTrash(replaced, files::TrashWay::KeepOriginal) ||
            CopyFileA(game.c_str(), (backup + std::string(kBeforeRestoreSuffix)).c_str(), FALSE);
 }
 

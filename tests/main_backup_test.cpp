@@ -335,6 +335,19 @@ TEST_F(SaveData, ReadOnlyGameFileIsNotRestoredAndItsBackupStays)
                                   {"SR2_SAVE.DAT", "save"},
                                   {"SG_RALLY2CAR", "car"},
                                   {"SR2.CFG.BAK.MOKRN", "cfg"}}));
+    // The file left in place is not in the trash too.
+    EXPECT_EQ(FilesIn(dataHome.Path() + "/Trash/files").count("SR2.CFG"), 0u);
+}
+
+// A game file without a backup stays as it is, and out of the trash.
+TEST_F(SaveData, GameFileWithoutABackupIsNotPutInTheTrash)
+{
+    StartOn({{"SR2.CFG", "old cfg"}, {"SR2.CFG.BAK.MOKRN", "cfg"}, {"SR2_SAVE.DAT", "save"}});
+    answers = {IDYES, IDNO};
+    form->btnRestoreClick(nullptr);
+    EXPECT_EQ(FolderNow(),
+              (Files{{"SR2.CFG", "cfg"}, {"SR2.CFG.BAK.MOKRN", "cfg"}, {"SR2_SAVE.DAT", "save"}}));
+    EXPECT_EQ(FilesIn(dataHome.Path() + "/Trash/files"), (Files{{"SR2.CFG", "old cfg"}}));
 }
 
 // A game file that is not there is no failure, whatever stands at its backup's name.
