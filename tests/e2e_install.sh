@@ -9,27 +9,35 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "$*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix/usr" >/dev/null
+sizes=(16 32 48 64 128 256)
 expected=(
     bin/mokeran
     share/applications/mokeran.desktop
-    share/icons/hicolor/16x16/apps/mokeran.png
-    share/icons/hicolor/32x32/apps/mokeran.png
-    share/icons/hicolor/48x48/apps/mokeran.png
-    share/icons/hicolor/256x256/apps/mokeran.png
-    share/man/man1/mokeran.1
+    share/doc/mokeran/changelog.gz
+    share/doc/mokeran/copyright
+    share/icons/hicolor/scalable/apps/mokeran.svg
+    share/man/man1/mokeran.1.gz
     share/metainfo/org.example.mokeran.metainfo.xml
 )
+for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/mokeran.png"); done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix/usr" && find . -type f | cut -c3- | sort) ||
     fail "The installed tree is not as expected."
-for size in 16 32 48 256; do
+for size in "${sizes[@]}"; do
     file "$prefix/usr/share/icons/hicolor/${size}x$size/apps/mokeran.png" |
         grep -q "PNG image data, $size x $size" || fail "The ${size}px icon is not ${size}px."
 done
 
-desktop-file-validate "$prefix/usr/share/applications/mokeran.desktop"
+# Not an error, a warning or a hint of the validators.
+hints=$(desktop-file-validate "$prefix/usr/share/applications/mokeran.desktop" 2>&1) ||
+    fail "desktop-file-validate: $hints"
+[ -z "$hints" ] || fail "desktop-file-validate: $hints"
 grep -qx 'Name=SR2 もけらん' "$prefix/usr/share/applications/mokeran.desktop" || fail "Name"
-appstreamcli validate --no-net "$prefix/usr/share/metainfo/org.example.mokeran.metainfo.xml" >/dev/null
-man -l "$prefix/usr/share/man/man1/mokeran.1" >/dev/null
+metainfo="$prefix/usr/share/metainfo/org.example.mokeran.metainfo.xml"
+report=$(appstreamcli validate --no-color "$metainfo" 2>&1) || fail "appstreamcli: $report"
+! grep -E '^[EW]:' <<<"$report" || fail "appstreamcli: $report"
+grep -q "<release version=\"$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")\"" "$metainfo" ||
+    fail "The metadata's release is not the program's version."
+man -l "$prefix/usr/share/man/man1/mokeran.1.gz" >/dev/null
 
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --version)
 [ "$version" = "mokeran $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
@@ -45,3 +53,5 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$prefix/deb" >/dev/null
 deb=$(ls "$prefix"/deb/mokeran_*.deb)
 [[ "$(dpkg-deb -f "$deb" Depends)" == *libqt6widgets6* ]] || fail "The package does not depend on Qt."
 [[ "$(dpkg-deb -c "$deb")" == *' ./usr/bin/mokeran'* ]] || fail "The package holds no /usr/bin/mokeran."
+lint=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lint"
+! grep -E '^[EW]:' <<<"$lint" || fail "lintian: $lint"

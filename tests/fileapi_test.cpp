@@ -299,7 +299,7 @@ TEST_F(MoveFile, ExportsToARealFatFileSystem)
     const bool moved = Move(from, mountPoint + "/a.sr2");
     const std::string copied = moved ? TempDir::ReadFile(mountPoint + "/a.sr2") : std::string();
     const size_t entries = EntriesIn(mountPoint);
-    std::system(("umount '" + mountPoint + "'").c_str());
+    EXPECT_EQ(std::system(("umount '" + mountPoint + "'").c_str()), 0);
     EXPECT_TRUE(moved);
     EXPECT_EQ(copied, "replay");
     EXPECT_EQ(entries, 1u);

@@ -2,7 +2,7 @@
 # package need.
 PACKAGES="cmake g++ make qt6-base-dev qt6-charts-dev libgl-dev libsm-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
-          desktop-file-utils appstream dpkg-dev file man-db dosfstools
+          desktop-file-utils appstream dpkg-dev file man-db dosfstools lintian
           dbus at-spi2-core python3-pyatspi"
 
 ensure_packages() {

@@ -125,8 +125,11 @@ bool TempFile::CopyFrom(int sourceFd, const struct stat &source, Flush flush)
 bool TempFile::Finish(const struct stat *like, Flush flush)
 {
     const mode_t mode = like ? (like->st_mode & 07777) : NewFileMode();
-    if (like && ::geteuid() == 0)
-        (void)::fchown(FFd, like->st_uid, like->st_gid);
+    // Root's copy keeps the owner of what it copies; where the file system keeps no owners
+    // (FAT), it stays root's.
+    if (like && ::geteuid() == 0) {
+        [[maybe_unused]] const int owned = ::fchown(FFd, like->st_uid, like->st_gid);
+    }
     int modeError = Faults().failChmod;
     if (modeError == 0 && ::fchmod(FFd, mode) != 0)
         modeError = errno;

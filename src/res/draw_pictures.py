@@ -2,9 +2,11 @@
 """Draws the program's pictures as XPM text: the program icon, the import and export glyph
 pairs, the backup, restore and refresh glyphs and the close button's door; and the program
 icon as PNG files at the sizes a desktop's icon theme asks for. Run it from this folder after
-a change; its output is kept beside it. Colours are the 16 of the standard Windows palette."""
+a change; its output is kept beside it. Colours are the 16 of the standard Windows palette.
+The program icon is kept as shapes too: written as SVG, and drawn from them at each size."""
 
 import math
+import re
 import struct
 import zlib
 
@@ -20,18 +22,22 @@ class Canvas:
     def __init__(self, width, height, background):
         self.width, self.height = width, height
         self.rows = [[background] * width for _ in range(height)]
+        self.shapes = []  # what was drawn, in order: ('rect', x0, y0, x1, y1, colour) or
+        #                   ('polygon', points, colour), in the picture's units
 
     def put(self, x, y, colour):
         if 0 <= x < self.width and 0 <= y < self.height:
             self.rows[y][x] = colour
 
     def fill(self, x0, y0, x1, y1, colour):
+        self.shapes.append(('rect', x0, y0, x1 + 1, y1 + 1, colour))
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
                 self.put(x, y, colour)
 
     def polygon(self, points, colour):
         """Fills the pixels whose centres lie inside the polygon (even-odd rule)."""
+        self.shapes.append(('polygon', points, colour))
         for y in range(self.height):
             for x in range(self.width):
                 if inside(points, x + 0.5, y + 0.5):
@@ -39,9 +45,8 @@ class Canvas:
 
     def bitmap(self, left, top, rows, colour):
         for dy, row in enumerate(rows):
-            for dx, ch in enumerate(row):
-                if ch == '#':
-                    self.put(left + dx, top + dy, colour)
+            for run in re.finditer('#+', row):
+                self.fill(left + run.start(), top + dy, left + run.end() - 1, top + dy, colour)
 
     def beside(self, other):
         joined = Canvas(self.width + other.width, self.height, 'w')
@@ -61,21 +66,48 @@ class Canvas:
         lines[-1] = lines[-1].rstrip(',')
         return '/* XPM */\nstatic const char *' + name + '[] = {\n' + '\n'.join(lines) + '\n};\n'
 
-    def rgba(self, x, y):
-        colour = PALETTE[self.rows[y][x]]
-        if colour == 'None':
+    def colour_at(self, x, y):
+        """The colour of the last shape drawn over the point (x, y); the ground elsewhere."""
+        for shape in reversed(self.shapes):
+            if shape[0] == 'rect':
+                _, x0, y0, x1, y1, colour = shape
+                if x0 <= x < x1 and y0 <= y < y1:
+                    return colour
+            elif inside(shape[1], x, y):
+                return shape[2]
+        return ' '
+
+    def svg(self):
+        elements = []
+        for shape in self.shapes:
+            if shape[0] == 'rect':
+                _, x0, y0, x1, y1, colour = shape
+                elements.append(f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" '
+                                f'fill="{PALETTE[colour]}"/>')
+            else:
+                points = ' '.join(f'{x:g},{y:g}' for x, y in shape[1])
+                elements.append(f'<polygon points="{points}" fill="{PALETTE[shape[2]]}"/>')
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" '
+                f'height="{self.height}" viewBox="0 0 {self.width} {self.height}" '
+                'shape-rendering="crispEdges">\n  ' + '\n  '.join(elements) + '\n</svg>\n')
+
+    @staticmethod
+    def rgba(colour):
+        value = PALETTE[colour]
+        if value == 'None':
             return (0, 0, 0, 0)
-        return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5)) + (255,)
+        return tuple(int(value[i:i + 2], 16) for i in (1, 3, 5)) + (255,)
 
     def png(self, size):
-        """The picture scaled to size x size: each target pixel averages the source pixels it
-        covers, weighted by their opacity, so small sizes stay smooth and large ones sharp."""
+        """The shapes drawn at size x size: each pixel averages 4 x 4 points of the shapes,
+        weighted by their opacity, so that edges stay smooth at every size."""
         scale = self.width / size
         rows = []
         for ty in range(size):
             row = bytearray([0])  # filter type: none
             for tx in range(size):
-                covered = [self.rgba(int((tx + (i + 0.5) / 4) * scale), int((ty + (j + 0.5) / 4) * scale))
+                covered = [self.rgba(self.colour_at((tx + (i + 0.5) / 4) * scale,
+                                                    (ty + (j + 0.5) / 4) * scale))
                            for i in range(4) for j in range(4)]
                 alpha = sum(c[3] for c in covered)
                 if alpha == 0:
@@ -198,7 +230,7 @@ KE = [
 ]
 
 
-ICON_SIZES = (16, 32, 48, 256)
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 def icon():
@@ -232,3 +264,5 @@ if __name__ == '__main__':
     for size in ICON_SIZES:
         with open(f'mokeran-{size}.png', 'wb') as out:
             out.write(pictures['mokeran'].png(size))
+    with open('mokeran.svg', 'w', encoding='ascii') as out:
+        out.write(pictures['mokeran'].svg())
