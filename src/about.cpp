@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "readable_colour.h"
 #include "vcl/Buttons.h"
 #include "vcl/StdCtrls.h"
 #include "win/shell.h"
@@ -22,19 +23,32 @@ constexpr int kOuterHeight = 153;
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 27;
 
-void SetColour(QLabel *label, const QFont &font, const QColor &colour)
+// The box's own colours, for its title, version and link.
+const QColor kTitleColour(0, 64, 128);
+const QColor kVersionColour(225, 73, 0);
+const QColor kLinkColour(73, 0, 147);
+
+// Gives `label` the colour `designed` on the ground the palette gives it now. The box's own
+// colours are kept on a ground as light as the Windows grey they were chosen for, unless they
+// stand out from it by less than 2:1 (the version's orange stood out by 2.2:1 there); on a
+// darker ground, and for the palette's own text colour on any ground, each takes a shade of
+// its hue that stands out by 4.5:1.
+void Colour(QLabel *label, const QColor &designed, bool ownColour)
 {
-    label->setFont(font);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    const QColor ground = palette.color(QPalette::Window);
+    const QColor windowsGrey(192, 192, 192);
+    const bool lightGround =
+        ContrastRatio(ground, Qt::black) >= ContrastRatio(windowsGrey, Qt::black);
+    palette.setColor(QPalette::WindowText,
+                     ShadeReadableOn(designed, ground, ownColour && lightGround ? 2.0 : 4.5));
     label->setPalette(palette);
 }
 
-QLabel *NewColouredLabel(QWidget *parent, int left, int top, const QString &caption,
-                         const QFont &font, const QColor &colour)
+QLabel *NewFontLabel(QWidget *parent, int left, int top, const QString &caption, const QFont &font)
 {
     QLabel *label = NewLabel(parent, left, top, QString());
-    SetColour(label, font, colour);
+    label->setFont(font);
     SetCaption(label, caption);
     return label;
 }
@@ -56,19 +70,17 @@ void TfrmAbout::CreateContents()
     Image1 = new QLabel(Panel1);
     Image1->setPixmap(QIcon(QStringLiteral(":/mokeran.xpm")).pixmap(32, 32));
     Image1->setGeometry(12, 9, 32, 32);
-    Label1 =
-        NewColouredLabel(Panel1, 56, 8, QStringLiteral("もけらん"),
-                         MakeFont(QStringLiteral("MS UI Gothic"), 16, true), QColor(0, 64, 128));
-    Label2 = NewColouredLabel(Panel1, 116, 8, QStringLiteral("Version " MOKERAN_VERSION),
-                              MakeFont(QStringLiteral("Verdana"), 13, true), QColor(225, 73, 0));
-    Label3 = NewLabel(Panel1, 56, 28, QString());
-    Label3->setFont(MakeFont(QStringLiteral("Arial"), 13, true));
-    SetCaption(Label3, QString::fromUtf8(kCopyright));
+    Label1 = NewFontLabel(Panel1, 56, 8, QStringLiteral("もけらん"),
+                          MakeFont(QStringLiteral("MS UI Gothic"), 16, true));
+    Label2 = NewFontLabel(Panel1, 116, 8, QStringLiteral("Version " MOKERAN_VERSION),
+                          MakeFont(QStringLiteral("Verdana"), 13, true));
+    Label3 = NewFontLabel(Panel1, 56, 28, QString::fromUtf8(kCopyright),
+                          MakeFont(QStringLiteral("Arial"), 13, true));
 
     Panel4 = NewPanel(Client(), {8, 59, 345, 25}, TPanelBevel::Lowered);
     Label18 = new TLinkLabel(Panel4);
     Label18->move(64, 4);
-    SetColour(Label18, MakeFont(QStringLiteral("Verdana"), 15, true), QColor(73, 0, 147));
+    Label18->setFont(MakeFont(QStringLiteral("Verdana"), 15, true));
     SetCaption(Label18, QString::fromUtf8(kHomePage));
     Label18->setToolTip(QStringLiteral("Go! to Mirkano Homepage"));
     BindHandler(Label18, &TLinkLabel::Click, this, &TfrmAbout::Label18Click);
@@ -81,6 +93,14 @@ void TfrmAbout::CreateContents()
         connect(new QShortcut(key, this), &QShortcut::activated, BitBtn1, &QAbstractButton::click);
 }
 
+void TfrmAbout::ColourTexts()
+{
+    Colour(Label1, kTitleColour, true);
+    Colour(Label2, kVersionColour, true);
+    Colour(Label3, palette().color(QPalette::WindowText), false);
+    Colour(Label18, kLinkColour, true);
+}
+
 void TfrmAbout::Label18Click(TObject *)
 {
     ShellExecuteA(nullptr, "open", kHomePage, "", nullptr, SW_SHOWNORMAL);
@@ -91,6 +111,9 @@ void TfrmAbout::setVisible(bool visible)
     // Before Qt shows the box, so that its contents are shown with it.
     if (visible && !Panel1)
         CreateContents();
+    // The desktop's palette may have changed since the last showing.
+    if (visible)
+        ColourTexts();
     // Return and Space close the box, whatever was clicked at its last showing.
     if (visible)
         BitBtn1->setFocus();

@@ -38,6 +38,8 @@ protected:
 
 private:
     void CreateContents();
+    // The texts' colours, readable on the ground of the palette of now.
+    void ColourTexts();
 };
 
 extern TfrmAbout *frmAbout;

@@ -1,8 +1,10 @@
 #include "MainFormFixture.h"
+#include "readable_colour.h"
 #include "vcl/Buttons.h"
 #include "vcl/StdCtrls.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
@@ -160,6 +162,83 @@ TEST_F(AboutBox, CentredTheFirstTimeAndKeptInPlaceAfter)
     frmAbout->show();
     EXPECT_EQ(frmAbout->pos(), QPoint(10, 20));
 }
+
+// The texts stay readable on any palette's ground: the box's own colours as designed on a light
+// one, a shade of their hue on a dark one; the palette's own text colour even where it is the
+// ground's.
+struct PaletteCase
+{
+    const char *name;
+    QColor window;
+    QColor text;
+    bool light;
+};
+
+void PrintTo(const PaletteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Contrast : public AboutBox, public testing::WithParamInterface<PaletteCase>
+{
+protected:
+    void SetUp() override
+    {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Window, GetParam().window);
+        palette.setColor(QPalette::WindowText, GetParam().text);
+        QApplication::setPalette(palette);
+        AboutBox::SetUp();
+    }
+    void TearDown() override
+    {
+        AboutBox::TearDown();
+        QApplication::setPalette(saved);
+    }
+
+    const QPalette saved = QApplication::palette();
+};
+
+TEST_P(Contrast, OfEveryTextIsReadableOnItsGround)
+{
+    frmAbout->show();
+    const struct
+    {
+        QLabel *label;
+        QColor designed;
+    } texts[] = {{frmAbout->Label1, QColor(0, 64, 128)},
+                 {frmAbout->Label2, QColor(225, 73, 0)},
+                 {frmAbout->Label3, GetParam().text},
+                 {frmAbout->Label18, QColor(73, 0, 147)}};
+    for (const auto &[label, designed] : texts) {
+        const QColor shown = label->palette().color(QPalette::WindowText);
+        const QColor ground = label->palette().color(QPalette::Window);
+        EXPECT_EQ(ground, GetParam().window);
+        const bool ownColour = label != frmAbout->Label3;
+        EXPECT_GE(ContrastRatio(shown, ground), GetParam().light && ownColour ? 2.0 : 4.5)
+            << label->text().toStdString();
+        if (GetParam().light && ownColour) {
+            EXPECT_EQ(shown, designed) << label->text().toStdString();
+        } else if (ownColour) {
+            EXPECT_NEAR(shown.toHsl().hslHue(), designed.toHsl().hslHue(), 2)
+                << label->text().toStdString();
+        }
+    }
+    // The pictures keep their transparent colour.
+    EXPECT_TRUE(frmAbout->Image1->pixmap().hasAlphaChannel());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, Contrast,
+    testing::Values(PaletteCase{"light", QColor(0xef, 0xef, 0xef), Qt::black, true},
+                    PaletteCase{"windows_button_face", QColor(0xd4, 0xd0, 0xc8), Qt::black, true},
+                    PaletteCase{"dark", QColor(0x22, 0x20, 0x20), QColor(0xee, 0xee, 0xee), false},
+                    PaletteCase{"text_as_light_ground", QColor(0xef, 0xef, 0xef),
+                                QColor(0xef, 0xef, 0xef), true},
+                    PaletteCase{"text_as_dark_ground", QColor(0x22, 0x20, 0x20),
+                                QColor(0x22, 0x20, 0x20), false},
+                    PaletteCase{"mid_grey", QColor(0x77, 0x77, 0x77), Qt::white, false}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace
 
