@@ -5,6 +5,7 @@
 #include "vcl/StdCtrls.h"
 #include "win/shell.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -58,7 +59,7 @@ QLabel *NewFontLabel(QWidget *parent, int left, int top, const QString &caption,
 TfrmAbout::TfrmAbout(QWidget *owner)
     : TForm(owner)
 {
-    setWindowTitle(QStringLiteral("もけらんについて"));
+    setWindowTitle(QCoreApplication::translate("mokeran", "もけらんについて"));
     SetAccessibleRole(QAccessible::Dialog);
     setFont(MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
@@ -70,7 +71,7 @@ void TfrmAbout::CreateContents()
     Image1 = new QLabel(Panel1);
     Image1->setPixmap(QIcon(QStringLiteral(":/mokeran.xpm")).pixmap(32, 32));
     Image1->setGeometry(12, 9, 32, 32);
-    Label1 = NewFontLabel(Panel1, 56, 8, QStringLiteral("もけらん"),
+    Label1 = NewFontLabel(Panel1, 56, 8, QCoreApplication::translate("mokeran", "もけらん"),
                           MakeFont(QStringLiteral("MS UI Gothic"), 16, true));
     Label2 = NewFontLabel(Panel1, 116, 8, QStringLiteral("Version " MOKERAN_VERSION),
                           MakeFont(QStringLiteral("Verdana"), 13, true));

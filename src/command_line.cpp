@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -38,26 +39,29 @@ struct TCommandLine
     TCommandLine()
     {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // as Qt's own
-        parser.setApplicationDescription(
-            QStringLiteral("SR2 もけらん: moves SR2 replays between the game's folder and a "
-                           "holding folder, and backs up the game's save data."));
+        parser.setApplicationDescription(QCoreApplication::translate(
+            "mokeran", "SR2 もけらん: SR2 のリプレイをゲームのフォルダと一時フォルダの間で移し、"
+                       "ゲームのセーブデータをバックアップします。"));
         parser.addOptions({help, version});
         parser.addOptions(QtOptions());
         parser.addPositionalArgument(
             QStringLiteral("SR2-FOLDER"),
-            QStringLiteral("The folder the SR2 list starts on, for this run."),
+            QCoreApplication::translate("mokeran", "この実行で SR2 のリストが開くフォルダ。"),
             QStringLiteral("[SR2-FOLDER"));
         parser.addPositionalArgument(
             QStringLiteral("TEMP-FOLDER"),
-            QStringLiteral("The folder the holding list starts on, for this run."),
+            QCoreApplication::translate("mokeran",
+                                        "この実行で一時フォルダのリストが開くフォルダ。"),
             QStringLiteral("[TEMP-FOLDER]]"));
     }
 
     QCommandLineParser parser;
-    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays this help and exits.")};
-    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Displays the version and exits.")};
+    const QCommandLineOption help{
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("mokeran", "このヘルプを表示して終了します。")};
+    const QCommandLineOption version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QCoreApplication::translate("mokeran", "バージョンを表示して終了します。")};
 };
 
 constexpr qsizetype kMostFolders = 2;
@@ -72,7 +76,8 @@ std::optional<int> AnswerCommandLine(const QStringList &arguments, std::FILE *ou
     const bool parsed = parser.parse(arguments);
     if (!parsed || parser.positionalArguments().size() > kMostFolders) {
         const QString error =
-            parsed ? QStringLiteral("At most two folders: SR2's and the holding one.")
+            parsed ? QCoreApplication::translate(
+                         "mokeran", "フォルダは 2 つまでです: SR2 のフォルダと一時フォルダ。")
                    : parser.errorText();
         std::fprintf(errors, "mokeran: %s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
         return 2;

@@ -19,6 +19,7 @@
 #include "win/winuser.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <set>
 
 TForm1 *Form1 = nullptr;
@@ -57,9 +58,10 @@ void TForm1::FormCloseQuery(TObject *, bool &CanClose)
 {
     if (FImported && !FBackedUp &&
         Application->MessageBox(
-            QStringLiteral("リプレイをインポートしましたが、セーブデータのバックアップを行って"
+            QCoreApplication::translate(
+                "mokeran", "リプレイをインポートしましたが、セーブデータのバックアップを行って"
                            "いません。\r\nこのまま終了しますか？"),
-            QStringLiteral("警告"), MB_YESNO | MB_ICONWARNING) == IDNO)
+            QCoreApplication::translate("mokeran", "警告"), MB_YESNO | MB_ICONWARNING) == IDNO)
         CanClose = false;
 }
 
@@ -140,8 +142,11 @@ void TForm1::SaveSettings()
     // own folder is never made again: deleted while the program ran, it is reported missing.
     const std::string folder = paths::FolderOf(ini.FileName());
     if (FSettings.inConfigFolder && !files::MakeFolders(folder))
-        throw EIniFileException(ini.FileName(), {"フォルダ「" + folder + "」を作成できません。" +
-                                                 SysErrorMessage(errno)});
+        throw EIniFileException(ini.FileName(),
+                                {Substituted(Translated(QT_TRANSLATE_NOOP(
+                                                 "mokeran", "フォルダ「%1」を作成できません。")),
+                                             folder) +
+                                 SysErrorMessage(errno)});
     ClearCrashLeftovers(SettingsFolder());
     ReportFileNotices();
     // Every value that can be written is, so that one bad value loses no other.
@@ -208,5 +213,6 @@ void TForm1::SetExportEnabled(bool enabled)
 
 bool TForm1::Confirm(const QString &question, unsigned flags)
 {
-    return Application->MessageBox(question, QStringLiteral("確認"), MB_YESNO | flags) == IDYES;
+    return Application->MessageBox(question, QCoreApplication::translate("mokeran", "確認"),
+                                   MB_YESNO | flags) == IDYES;
 }

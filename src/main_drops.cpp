@@ -6,6 +6,7 @@
 #include "os/typed_path.h"
 #include "vcl/FileCtrl.h"
 
+#include <QCoreApplication>
 #include <sys/stat.h>
 
 namespace {
@@ -15,11 +16,13 @@ constexpr qsizetype kMostNamed = 20;
 
 QStringList RefusalLines(const QStringList &refused)
 {
-    QStringList lines{QStringLiteral("次のものはこのコンピューターのリプレイファイルではないため、"
-                                     "取り込めません。")};
+    QStringList lines{QCoreApplication::translate(
+        "mokeran", "次のものはこのコンピューターのリプレイファイルではないため、"
+                   "取り込めません。")};
     lines += refused.first(std::min(refused.size(), kMostNamed));
     if (refused.size() > kMostNamed)
-        lines << QStringLiteral("ほか %1 件").arg(refused.size() - kMostNamed);
+        lines << QCoreApplication::translate("mokeran", "ほか %1 件")
+                     .arg(refused.size() - kMostNamed);
     return lines;
 }
 
@@ -43,12 +46,15 @@ void TForm1::TakeDroppedFiles(const TFileListBox &list, const QList<QUrl> &files
         ShowWarning(RefusalLines(refused));
     if (replays.empty())
         return;
-    const bool any = move ? TransferFiles(replays, list.Directory(), QStringLiteral("移動"),
-                                          QStringLiteral("を移動できません！"),
-                                          files::MoveBatch::Sources::Removed)
-                          : TransferFiles(replays, list.Directory(), QStringLiteral("コピー"),
-                                          QStringLiteral("をコピーできません！"),
-                                          files::MoveBatch::Sources::Kept);
+    const bool any =
+        move ? TransferFiles(replays, list.Directory(),
+                             QCoreApplication::translate("mokeran", "移動"),
+                             QCoreApplication::translate("mokeran", "を移動できません！"),
+                             files::MoveBatch::Sources::Removed)
+             : TransferFiles(replays, list.Directory(),
+                             QCoreApplication::translate("mokeran", "コピー"),
+                             QCoreApplication::translate("mokeran", "をコピーできません！"),
+                             files::MoveBatch::Sources::Kept);
     // Replays brought into the game's folder call for a backup as imported ones do.
     if (any && &list == FileListBox1)
         FImported = true;

@@ -4,20 +4,25 @@
 #include "os/paths.h"
 #include "vcl/FileCtrl.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
+
+#include <QCoreApplication>
 
 void TForm1::mFileSr2FolderClick(TObject *)
 {
-    ChooseFolder("セガラリー２フォルダの選択", FileListBox1, Label27, FSr2DirUnreachable);
+    ChooseFolder(QT_TRANSLATE_NOOP("mokeran", "セガラリー２フォルダの選択"), FileListBox1, Label27,
+                 FSr2DirUnreachable);
 }
 
 void TForm1::mFileTmpFolderClick(TObject *)
 {
-    ChooseFolder("一時フォルダの選択", FileListBox2, Label28, FTmpDirUnreachable);
+    ChooseFolder(QT_TRANSLATE_NOOP("mokeran", "一時フォルダの選択"), FileListBox2, Label28,
+                 FTmpDirUnreachable);
 }
 
 void TForm1::ChooseFolder(const char *title, TFileListBox *list, QLabel *label, bool &unreachable)
 {
-    FolderDialog1->Title = title;
+    FolderDialog1->Title = Translated(title);
     const std::string shown = list->Directory();
     FolderDialog1->Folder = shown;
     if (!FolderDialog1->Execute())

@@ -7,6 +7,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -38,7 +39,7 @@ QAction *NewMenuItem(QMenu *menu, const QString &caption, QKeyCombination shortc
 TForm1::TForm1(QWidget *owner)
     : TForm(owner)
 {
-    setWindowTitle(QStringLiteral("もけらん"));
+    setWindowTitle(QCoreApplication::translate("mokeran", "もけらん"));
     setWindowIcon(QIcon(QStringLiteral(":/mokeran.xpm")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -58,8 +59,8 @@ TForm1::TForm1(QWidget *owner)
 
 void TForm1::CreateLists()
 {
-    Label14 = NewLabel(Client(), 8, 8, QStringLiteral("SR2フォルダ"));
-    Label15 = NewLabel(Client(), 320, 8, QStringLiteral("一時フォルダ"));
+    Label14 = NewLabel(Client(), 8, 8, QCoreApplication::translate("mokeran", "SR2フォルダ"));
+    Label15 = NewLabel(Client(), 320, 8, QCoreApplication::translate("mokeran", "一時フォルダ"));
     FileListBox1 = new TFileListBox("*.sr2", Client());
     FileListBox2 = new TFileListBox("*.sr2", Client());
     for (TFileListBox *list : {FileListBox1, FileListBox2}) {
@@ -79,21 +80,26 @@ void TForm1::CreateLists()
 
 void TForm1::CreateToolButtons()
 {
-    btnImport = NewToolButton(Client(), 24, QStringLiteral("インポート(&I)"),
-                              QStringLiteral(":/import.xpm"), 2);
-    btnExport = NewToolButton(Client(), 88, QStringLiteral("エクスポート(&E)"),
-                              QStringLiteral(":/export.xpm"), 2);
-    btnBackup = NewToolButton(Client(), 152, QStringLiteral("バックアップ(&B)"),
-                              QStringLiteral(":/backup.xpm"), 1);
-    btnRestore = NewToolButton(Client(), 216, QStringLiteral("リストア(&R)"),
-                               QStringLiteral(":/restore.xpm"), 1);
-    btnRefresh = NewToolButton(Client(), 280, QStringLiteral("リフレッシュ(&F)"),
-                               QStringLiteral(":/refresh.xpm"), 1);
+    btnImport =
+        NewToolButton(Client(), 24, QCoreApplication::translate("mokeran", "インポート(&I)"),
+                      QStringLiteral(":/import.xpm"), 2);
+    btnExport =
+        NewToolButton(Client(), 88, QCoreApplication::translate("mokeran", "エクスポート(&E)"),
+                      QStringLiteral(":/export.xpm"), 2);
+    btnBackup =
+        NewToolButton(Client(), 152, QCoreApplication::translate("mokeran", "バックアップ(&B)"),
+                      QStringLiteral(":/backup.xpm"), 1);
+    btnRestore =
+        NewToolButton(Client(), 216, QCoreApplication::translate("mokeran", "リストア(&R)"),
+                      QStringLiteral(":/restore.xpm"), 1);
+    btnRefresh =
+        NewToolButton(Client(), 280, QCoreApplication::translate("mokeran", "リフレッシュ(&F)"),
+                      QStringLiteral(":/refresh.xpm"), 1);
     // Alt+F belongs to the File menu, which takes the shared access key first.
     btnRefresh->setShortcut(QKeySequence());
 
     btnExit = new TBitBtn(Client());
-    btnExit->setText(QStringLiteral("終了(&X)"));
+    btnExit->setText(QCoreApplication::translate("mokeran", "終了(&X)"));
     btnExit->setGeometry(440, 396, 89, 34);
     setTabOrder(FileListBox1, FileListBox2);
     setTabOrder(FileListBox2, btnExit);
@@ -133,11 +139,11 @@ TForm1::TDetailLabels TForm1::CreateDetailLabels(QFrame *panel, std::array<QLabe
 void TForm1::CreateFolderPanel()
 {
     Panel5 = NewPanel(Client(), {8, 344, 521, 45}, TPanelBevel::Lowered);
-    Panel5->setAccessibleName(QStringLiteral("フォルダ"));
-    Label25 = NewLabel(Panel5, 8, 8, QStringLiteral("SR2フォルダ"));
-    Label26 = NewLabel(Panel5, 8, 24, QStringLiteral("一時フォルダ"));
-    Label27 = NewLabel(Panel5, 92, 8, QStringLiteral("SR2フォルダ"));
-    Label28 = NewLabel(Panel5, 92, 24, QStringLiteral("一時フォルダ"));
+    Panel5->setAccessibleName(QCoreApplication::translate("mokeran", "フォルダ"));
+    Label25 = NewLabel(Panel5, 8, 8, QCoreApplication::translate("mokeran", "SR2フォルダ"));
+    Label26 = NewLabel(Panel5, 8, 24, QCoreApplication::translate("mokeran", "一時フォルダ"));
+    Label27 = NewLabel(Panel5, 92, 8, QCoreApplication::translate("mokeran", "SR2フォルダ"));
+    Label28 = NewLabel(Panel5, 92, 24, QCoreApplication::translate("mokeran", "一時フォルダ"));
     Label25->setBuddy(Label27); // for screen readers: each path labelled by its title
     Label26->setBuddy(Label28);
 }
@@ -148,28 +154,37 @@ void TForm1::CreateMenu()
     MainMenu1->setNativeMenuBar(false);
     SetMenuBar(MainMenu1);
 
-    mFile = MainMenu1->addMenu(QStringLiteral("ファイル(&F)"));
-    mFileImport = NewMenuItem(mFile, QStringLiteral("インポート(&I)"), Qt::CTRL | Qt::Key_I);
-    mFileExport = NewMenuItem(mFile, QStringLiteral("エクスポート(&E)"), Qt::CTRL | Qt::Key_E);
-    mFileBackup = NewMenuItem(mFile, QStringLiteral("バックアップ(&B)"), Qt::CTRL | Qt::Key_B);
-    mFileRestore = NewMenuItem(mFile, QStringLiteral("リストア(&R)"), Qt::CTRL | Qt::Key_R);
-    mFileRefresh = NewMenuItem(mFile, QStringLiteral("リフレッシュ(&F)"), Qt::CTRL | Qt::Key_F);
+    mFile = MainMenu1->addMenu(QCoreApplication::translate("mokeran", "ファイル(&F)"));
+    mFileImport = NewMenuItem(mFile, QCoreApplication::translate("mokeran", "インポート(&I)"),
+                              Qt::CTRL | Qt::Key_I);
+    mFileExport = NewMenuItem(mFile, QCoreApplication::translate("mokeran", "エクスポート(&E)"),
+                              Qt::CTRL | Qt::Key_E);
+    mFileBackup = NewMenuItem(mFile, QCoreApplication::translate("mokeran", "バックアップ(&B)"),
+                              Qt::CTRL | Qt::Key_B);
+    mFileRestore = NewMenuItem(mFile, QCoreApplication::translate("mokeran", "リストア(&R)"),
+                               Qt::CTRL | Qt::Key_R);
+    mFileRefresh = NewMenuItem(mFile, QCoreApplication::translate("mokeran", "リフレッシュ(&F)"),
+                               Qt::CTRL | Qt::Key_F);
     mFileRefresh->setShortcuts({Qt::CTRL | Qt::Key_F, Qt::Key_F5}); // the menu shows the first
     mFile->addSeparator();
     mFileSr2Folder =
-        NewMenuItem(mFile, QStringLiteral("SR2 フォルダの指定(&S)..."), Qt::CTRL | Qt::Key_S);
+        NewMenuItem(mFile, QCoreApplication::translate("mokeran", "SR2 フォルダの指定(&S)..."),
+                    Qt::CTRL | Qt::Key_S);
     mFileTmpFolder =
-        NewMenuItem(mFile, QStringLiteral("一時フォルダの指定(&T)..."), Qt::CTRL | Qt::Key_T);
+        NewMenuItem(mFile, QCoreApplication::translate("mokeran", "一時フォルダの指定(&T)..."),
+                    Qt::CTRL | Qt::Key_T);
     mFile->addSeparator();
-    mFileExit = NewMenuItem(mFile, QStringLiteral("もけらん終了(&X)"), Qt::CTRL | Qt::Key_X);
+    mFileExit = NewMenuItem(mFile, QCoreApplication::translate("mokeran", "もけらん終了(&X)"),
+                            Qt::CTRL | Qt::Key_X);
     mFileExit->setShortcuts({Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Q});
 
-    mView = MainMenu1->addMenu(QStringLiteral("表示(&V)"));
-    mViewReplayTable =
-        NewMenuItem(mView, QStringLiteral("リプレイ一覧(&L)..."), Qt::CTRL | Qt::Key_L);
+    mView = MainMenu1->addMenu(QCoreApplication::translate("mokeran", "表示(&V)"));
+    mViewReplayTable = NewMenuItem(
+        mView, QCoreApplication::translate("mokeran", "リプレイ一覧(&L)..."), Qt::CTRL | Qt::Key_L);
 
-    mHelp = MainMenu1->addMenu(QStringLiteral("ヘルプ(&H)"));
-    mFileAbout = mHelp->addAction(QStringLiteral("もけらんについて(&A)..."));
+    mHelp = MainMenu1->addMenu(QCoreApplication::translate("mokeran", "ヘルプ(&H)"));
+    mFileAbout =
+        mHelp->addAction(QCoreApplication::translate("mokeran", "もけらんについて(&A)..."));
 }
 
 void TForm1::BindEvents()

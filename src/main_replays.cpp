@@ -12,6 +12,7 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <cerrno>
 #include <optional>
@@ -63,11 +64,16 @@ QString FolderFaultText(const TFolderFault &fault, bool copying)
 {
     const QString folder = paths::DisplayText(fault.folder);
     if (fault.error == ENOENT || fault.error == ENOTDIR)
-        return QStringLiteral("フォルダ「%1」が見つかりません。").arg(folder);
-    const QString reason = QString::fromStdString(SysErrorMessage(fault.error));
-    return (fault.isDestination ? QStringLiteral("フォルダ「%1」にリプレイを%2できません。%3")
-                                : QStringLiteral("フォルダ「%1」からリプレイを%2できません。%3"))
-        .arg(folder, copying ? QStringLiteral("コピー") : QStringLiteral("移動"), reason);
+        return QCoreApplication::translate("mokeran", "フォルダ「%1」が見つかりません。")
+            .arg(folder);
+    // [copying][destination's fault]
+    static const char *const kTexts[2][2] = {
+        {QT_TRANSLATE_NOOP("mokeran", "フォルダ「%1」からリプレイを移動できません。%2"),
+         QT_TRANSLATE_NOOP("mokeran", "フォルダ「%1」にリプレイを移動できません。%2")},
+        {QT_TRANSLATE_NOOP("mokeran", "フォルダ「%1」からリプレイをコピーできません。%2"),
+         QT_TRANSLATE_NOOP("mokeran", "フォルダ「%1」にリプレイをコピーできません。%2")}};
+    return QCoreApplication::translate("mokeran", kTexts[copying][fault.isDestination])
+        .arg(folder, QString::fromStdString(SysErrorMessage(fault.error)));
 }
 
 // What a transfer tells as its moves complete, in the order of the replays: a warning for each
@@ -161,14 +167,14 @@ void TForm1::ShowReplayHeader(const TFileListBox &list, const TDetailLabels &lab
 
 void TForm1::btnImportClick(TObject *)
 {
-    Transfer(*FileListBox2, *FileListBox1, QStringLiteral("インポート"),
-             QStringLiteral("をインポートできません！"), &FImported);
+    Transfer(*FileListBox2, *FileListBox1, QCoreApplication::translate("mokeran", "インポート"),
+             QCoreApplication::translate("mokeran", "をインポートできません！"), &FImported);
 }
 
 void TForm1::btnExportClick(TObject *)
 {
-    Transfer(*FileListBox1, *FileListBox2, QStringLiteral("エクスポート"),
-             QStringLiteral("をエクスポートできません！"), nullptr);
+    Transfer(*FileListBox1, *FileListBox2, QCoreApplication::translate("mokeran", "エクスポート"),
+             QCoreApplication::translate("mokeran", "をエクスポートできません！"), nullptr);
 }
 
 void TForm1::btnRefreshClick(TObject *)

@@ -11,6 +11,7 @@
 #include "win/fileapi.h"
 #include "win/winuser.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <array>
 #include <cerrno>
@@ -128,7 +129,8 @@ TCopyOutcome CopySaveFiles(const std::string &folder, const TFolderNames &names,
 bool ReportCopies(const TCopyOutcome &outcome, const QString &doneWords, const QString &nothingText)
 {
     if (outcome.failures.isEmpty() && outcome.AnyCopied()) {
-        Application->MessageBox(outcome.copiedEntries + doneWords, QStringLiteral("情報"),
+        Application->MessageBox(outcome.copiedEntries + doneWords,
+                                QCoreApplication::translate("mokeran", "情報"),
                                 MB_OK | MB_ICONINFORMATION);
         return !outcome.stopped;
     }
@@ -146,23 +148,27 @@ bool ReportCopies(const TCopyOutcome &outcome, const QString &doneWords, const Q
 void TForm1::btnBackupClick(TObject *)
 {
     const std::string folder = FileListBox1->Directory();
-    if (!Confirm(QStringLiteral("セーブデータ・設定データをバックアップしますか？"),
+    if (!Confirm(QCoreApplication::translate("mokeran",
+                                             "セーブデータ・設定データをバックアップしますか？"),
                  MB_ICONQUESTION))
         return;
     const TFolderNames names = LocateSaveFiles(folder);
     if (FileExists(paths::Join(folder, names[0].backup)) &&
-        !Confirm(QStringLiteral("既存のバックアップを置き換えますか？\r\n"
-                                "(「いいえ」の場合は、バックアップされません。)"),
+        !Confirm(QCoreApplication::translate("mokeran",
+                                             "既存のバックアップを置き換えますか？\r\n"
+                                             "(「いいえ」の場合は、バックアップされません。)"),
                  MB_ICONWARNING))
         return;
     ClearCrashLeftovers(folder);
     ReportFileNotices();
     const TCopyOutcome outcome =
-        CopySaveFiles(folder, names, true, QStringLiteral("をバックアップできませんでした。"), this,
-                      QStringLiteral("バックアップ"));
+        CopySaveFiles(folder, names, true,
+                      QCoreApplication::translate("mokeran", "をバックアップできませんでした。"),
+                      this, QCoreApplication::translate("mokeran", "バックアップ"));
     if (ReportCopies(
-            outcome, QStringLiteral("をバックアップしました。"),
-            QStringLiteral("セーブデータ・設定データを1つもバックアップできませんでした。")))
+            outcome, QCoreApplication::translate("mokeran", "をバックアップしました。"),
+            QCoreApplication::translate(
+                "mokeran", "セーブデータ・設定データを1つもバックアップできませんでした。")))
         FBackedUp = true;
 }
 
@@ -171,23 +177,29 @@ void TForm1::btnRestoreClick(TObject *)
     const std::string folder = FileListBox1->Directory();
     const TFolderNames names = LocateSaveFiles(folder);
     if (!FileExists(paths::Join(folder, names[0].backup))) {
-        Application->MessageBox(QStringLiteral("バックアップされていません。"),
-                                QStringLiteral("情報"), MB_OK | MB_ICONINFORMATION);
+        Application->MessageBox(
+            QCoreApplication::translate("mokeran", "バックアップされていません。"),
+            QCoreApplication::translate("mokeran", "情報"), MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!Confirm(QStringLiteral("セーブデータ・設定データをリストアしますか？"), MB_ICONQUESTION))
+    if (!Confirm(
+            QCoreApplication::translate("mokeran", "セーブデータ・設定データをリストアしますか？"),
+            MB_ICONQUESTION))
         return;
     ClearCrashLeftovers(folder);
     ReportFileNotices();
     const TCopyOutcome outcome =
-        CopySaveFiles(folder, names, false, QStringLiteral("をリストアできませんでした。"), this,
-                      QStringLiteral("リストア"));
-    if (ReportCopies(outcome, QStringLiteral("をリストアしました。"),
-                     QStringLiteral("セーブデータ・設定データを1つもリストアできませんでした。")))
+        CopySaveFiles(folder, names, false,
+                      QCoreApplication::translate("mokeran", "をリストアできませんでした。"), this,
+                      QCoreApplication::translate("mokeran", "リストア"));
+    if (ReportCopies(outcome, QCoreApplication::translate("mokeran", "をリストアしました。"),
+                     QCoreApplication::translate(
+                         "mokeran", "セーブデータ・設定データを1つもリストアできませんでした。")))
         FBackedUp = true;
     // A restore the user stopped keeps every backup without asking.
     if (!outcome.AnyCopied() || outcome.stopped ||
-        !Confirm(QStringLiteral("古いバックアップを削除しますか？"), MB_ICONQUESTION))
+        !Confirm(QCoreApplication::translate("mokeran", "古いバックアップを削除しますか？"),
+                 MB_ICONQUESTION))
         return;
     // Only backups whose copy back succeeded; the others may be the only copies left. To the
     // desktop's trash, where one can be had; a read-only backup stays, as a deletion leaves it.

@@ -4,6 +4,7 @@
 #include "os/files.h"
 #include "vcl/SysUtils.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 
 namespace {
@@ -67,12 +68,16 @@ ReplayHeader ReadReplayHeader(const std::string &path)
 {
     const std::optional<std::string> bytes = files::ReadRegularFile(path, kReplayHeaderSize);
     if (!bytes && errno == EINVAL)
-        throw EInOutError(EINVAL, path, "通常のファイルではありません。");
+        throw EInOutError(
+            EINVAL, path,
+            Translated(QT_TRANSLATE_NOOP("mokeran", "通常のファイルではありません。")));
     if (!bytes)
         throw EInOutError(errno, path);
     if (std::optional<ReplayHeader> header = ParseReplayHeader(*bytes))
         return std::move(*header);
-    throw EInOutError(ENODATA, path, "ファイルの終わりを越えて読み込もうとしました。");
+    throw EInOutError(
+        ENODATA, path,
+        Translated(QT_TRANSLATE_NOOP("mokeran", "ファイルの終わりを越えて読み込もうとしました。")));
 }
 
 QString ModeName(std::uint8_t gameMode)

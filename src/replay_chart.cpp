@@ -4,6 +4,7 @@
 #include "replay_rows.h"
 
 #include <QCategoryAxis>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QGraphicsLayout>
@@ -64,7 +65,7 @@ QDateTimeAxis *DateAxis(std::int64_t low, std::int64_t high)
                                              : QStringLiteral("MM-dd HH:mm"));
     axis->setRange(QDateTime::fromMSecsSinceEpoch(low), QDateTime::fromMSecsSinceEpoch(high));
     axis->setTickCount(5);
-    axis->setTitleText(QStringLiteral("日時"));
+    axis->setTitleText(QCoreApplication::translate("mokeran", "日時"));
     return axis;
 }
 
@@ -80,7 +81,7 @@ TReplayChart::TReplayChart(const TReplayRows &rows, const TReplayOrder &order, Q
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
     setMouseTracking(true);
-    setAccessibleName(QStringLiteral("TIME の推移のグラフ"));
+    setAccessibleName(QCoreApplication::translate("mokeran", "TIME の推移のグラフ"));
     Redraw();
 }
 
@@ -126,8 +127,9 @@ void TReplayChart::Gather()
                           .trimmed();
         } else if (course != courseKey) {
             FLines.clear();
-            FNotice = QStringLiteral("COURSE が二つ以上あります。絞り込みで COURSE を一つにすると、"
-                                     "TIME の推移をグラフにします。");
+            FNotice = QCoreApplication::translate(
+                "mokeran", "COURSE が二つ以上あります。絞り込みで COURSE を一つにすると、"
+                           "TIME の推移をグラフにします。");
             return;
         }
         const QString car = TReplayRows::Text(row, TReplayRows::Car);
@@ -139,7 +141,7 @@ void TReplayChart::Gather()
         FLines[*line].rows.push_back(source);
     }
     if (FLines.empty()) {
-        FNotice = QStringLiteral("グラフにする TIME がありません。");
+        FNotice = QCoreApplication::translate("mokeran", "グラフにする TIME がありません。");
         return;
     }
     for (TCarLine &line : FLines) {
@@ -190,8 +192,8 @@ void TReplayChart::Draw()
         // comes from the chart's theme when it is added.
         auto *series = new QLineSeries;
         const TReplayRow &best = FRows.Row(line.rows[line.best]);
-        series->setName(
-            QStringLiteral("%1(ベスト %2)").arg(line.car, TimeText(best.header->TimeMs).trimmed()));
+        series->setName(QCoreApplication::translate("mokeran", "%1(ベスト %2)")
+                            .arg(line.car, TimeText(best.header->TimeMs).trimmed()));
         series->setPointsVisible(true);
         series->setMarkerSize(kMarkerSize);
         series->setSelectedColor(palette().text().color());
@@ -219,10 +221,11 @@ void TReplayChart::Describe()
         const TReplayRow &best = FRows.Row(line.rows[line.best]);
         bests << QStringLiteral("%1 %2").arg(line.car, TimeText(best.header->TimeMs).trimmed());
     }
-    setAccessibleDescription(QStringLiteral("%1 の TIME の推移、%2 点。CAR ごとのベストタイム: %3")
+    setAccessibleDescription(QCoreApplication::translate(
+                                 "mokeran", "%1 の TIME の推移、%2 点。CAR ごとのベストタイム: %3")
                                  .arg(FCourse)
                                  .arg(FPoints.size())
-                                 .arg(bests.join(QStringLiteral("、"))));
+                                 .arg(bests.join(QCoreApplication::translate("mokeran", "、"))));
 }
 
 void TReplayChart::MarkRows(const std::vector<int> &rows)

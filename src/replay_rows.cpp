@@ -4,6 +4,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QScopeGuard>
 #include <chrono>
@@ -219,7 +220,8 @@ QString TReplayRows::Text(const TReplayRow &row, int column)
 {
     switch (column) {
     case Folder:
-        return row.side == TReplaySide::Sr2Folder ? QStringLiteral("SR2") : QStringLiteral("一時");
+        return row.side == TReplaySide::Sr2Folder ? QStringLiteral("SR2")
+                                                  : QCoreApplication::translate("mokeran", "一時");
     case Name:
         return paths::DisplayText(row.name);
     case Modified:
@@ -232,7 +234,8 @@ QString TReplayRows::Text(const TReplayRow &row, int column)
         break;
     }
     if (!row.header)
-        return row.read && column == Mode ? QStringLiteral("読めません") : QString();
+        return row.read && column == Mode ? QCoreApplication::translate("mokeran", "読めません")
+                                          : QString();
     const ReplayHeader &header = *row.header;
     switch (column) {
     case Mode:
@@ -274,10 +277,17 @@ QVariant TReplayRows::data(const QModelIndex &index, int role) const
 
 QVariant TReplayRows::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char *const kTitles[ColumnCount] = {
-        "フォルダ", "ファイル名", "日時", "サイズ", "MODE", "COURSE", "DRIVER", "TIME", "CAR"};
+    static const char *const kTitles[ColumnCount] = {QT_TRANSLATE_NOOP("mokeran", "フォルダ"),
+                                                     QT_TRANSLATE_NOOP("mokeran", "ファイル名"),
+                                                     QT_TRANSLATE_NOOP("mokeran", "日時"),
+                                                     QT_TRANSLATE_NOOP("mokeran", "サイズ"),
+                                                     "MODE",
+                                                     "COURSE",
+                                                     "DRIVER",
+                                                     "TIME",
+                                                     "CAR"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromUtf8(kTitles[section]);
+    return QCoreApplication::translate("mokeran", kTitles[section]);
 }

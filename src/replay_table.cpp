@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,15 +28,15 @@ TReplayTable::TReplayTable(QWidget *owner)
     , FFilter(new QLineEdit(this))
     , FModeBox(new QComboBox(this))
     , FCarBox(new QComboBox(this))
-    , FBestOnly(new QCheckBox(QStringLiteral("ベストタイムのみ"), this))
+    , FBestOnly(new QCheckBox(QCoreApplication::translate("mokeran", "ベストタイムのみ"), this))
     , FTable(new QTableView(this))
     , FChart(new TReplayChart(*FRows, *FOrder, this))
     , FSplitter(new QSplitter(Qt::Vertical, this))
-    , FChartBox(new QCheckBox(QStringLiteral("グラフ(&G)"), this))
+    , FChartBox(new QCheckBox(QCoreApplication::translate("mokeran", "グラフ(&G)"), this))
     , FChartTimer(new QTimer(this))
     , FStatus(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("リプレイ一覧"));
+    setWindowTitle(QCoreApplication::translate("mokeran", "リプレイ一覧"));
     resize(820, 720);
     SetUpTable();
     SetUpChart();
@@ -68,16 +69,16 @@ TReplayTable::TReplayTable(QWidget *owner)
 
 QLayout *TReplayTable::FilterRow()
 {
-    auto *filterLabel = new QLabel(QStringLiteral("絞り込み(&F):"), this);
+    auto *filterLabel = new QLabel(QCoreApplication::translate("mokeran", "絞り込み(&F):"), this);
     filterLabel->setBuddy(FFilter);
     FFilter->setClearButtonEnabled(true);
-    FFilter->setAccessibleName(QStringLiteral("絞り込み"));
+    FFilter->setAccessibleName(QCoreApplication::translate("mokeran", "絞り込み"));
     FModeBox->setAccessibleName(QStringLiteral("MODE"));
-    FModeBox->addItem(QStringLiteral("すべての MODE"), -1);
+    FModeBox->addItem(QCoreApplication::translate("mokeran", "すべての MODE"), -1);
     for (int mode = 1; mode <= 4; ++mode)
         FModeBox->addItem(ModeName(std::uint8_t(mode)), mode);
     FCarBox->setAccessibleName(QStringLiteral("CAR"));
-    FCarBox->addItem(QStringLiteral("すべての CAR"), QString());
+    FCarBox->addItem(QCoreApplication::translate("mokeran", "すべての CAR"), QString());
     auto *row = new QHBoxLayout;
     row->addWidget(filterLabel);
     row->addWidget(FFilter, 1);
@@ -261,9 +262,11 @@ void TReplayTable::ListCars(const QModelIndex &first, const QModelIndex &last)
 
 void TReplayTable::ShowCounts()
 {
-    QString text = QStringLiteral("%1 / %2 件").arg(FOrder->rowCount()).arg(FRows->rowCount());
+    QString text = QCoreApplication::translate("mokeran", "%1 / %2 件")
+                       .arg(FOrder->rowCount())
+                       .arg(FRows->rowCount());
     if (const int unread = FRows->Unread())
-        text += QStringLiteral("(読み込み中 あと %1 件)").arg(unread);
+        text += QCoreApplication::translate("mokeran", "(読み込み中 あと %1 件)").arg(unread);
     FStatus->setText(text);
 }
 

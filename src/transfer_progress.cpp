@@ -1,5 +1,6 @@
 #include "transfer_progress.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <thread>
@@ -15,7 +16,7 @@ TTransferProgress::TTransferProgress(QWidget *window, const QString &command, in
     , FLabel(new QLabel(&FDialog))
 {
     FDialog.setWindowTitle(command);
-    FDialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    FDialog.setCancelButtonText(QCoreApplication::translate("mokeran", "キャンセル"));
     FDialog.setWindowModality(Qt::WindowModal);
     FDialog.setMinimumDuration(int(kShowAfter.count()));
     FDialog.setAutoReset(false);

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"unknown_after_a_qt_option", {"-reverse", "-x"}, 2, "", "mokeran: "},
         CommandLineCase{"qt_option_without_its_value", {"-style"}, 2, "", "mokeran: "},
         CommandLineCase{"two_folders", {"/sr2", "-reverse", "/tmp"}, std::nullopt, "", ""},
-        CommandLineCase{"three_folders", {"/a", "/b", "/c"}, 2, "", "mokeran: At most two"}),
+        CommandLineCase{
+            "three_folders", {"/a", "/b", "/c"}, 2, "", "mokeran: フォルダは 2 つまで"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // Folders come whole, a relative one from the working folder, whatever Qt's options stand

@@ -17,6 +17,7 @@ expected=(
     share/doc/mokeran/copyright
     share/icons/hicolor/scalable/apps/mokeran.svg
     share/man/man1/mokeran.1.gz
+    share/man/ja/man1/mokeran.1.gz
     share/metainfo/org.example.mokeran.metainfo.xml
 )
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/mokeran.png"); done
@@ -37,17 +38,25 @@ report=$(appstreamcli validate --no-color "$metainfo" 2>&1) || fail "appstreamcl
 ! grep -E '^[EW]:' <<<"$report" || fail "appstreamcli: $report"
 grep -q "<release version=\"$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")\"" "$metainfo" ||
     fail "The metadata's release is not the program's version."
-man -l "$prefix/usr/share/man/man1/mokeran.1.gz" >/dev/null
+[ -z "$(man -l "$prefix/usr/share/man/man1/mokeran.1.gz" 2>&1 >/dev/null)" ] ||
+    fail "The manual page warns."
+# groff breaks no line of Japanese text, and says so: the page must still be made.
+LANG=C.UTF-8 man -l "$prefix/usr/share/man/ja/man1/mokeran.1.gz" 2>/dev/null | grep -q 'もけらん' ||
+    fail "The Japanese manual page is not made."
 
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --version)
 [ "$version" = "mokeran $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
     fail "Unexpected version: $version"
 env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --help |
     grep -q -- '--version' || fail "--help does not list --version"
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/usr/bin/mokeran" --bogus 2>"$prefix/refused" || status=$?
-[ "$status" = 2 ] && grep -q '^Usage: ' "$prefix/refused" ||
-    fail "An unknown option was not refused with the usage (exit $status)."
+# Refused with the usage, in the desktop's language: English for any but Japanese and C.
+for case in "en_GB.UTF-8:^Usage: " "ja_JP.UTF-8:^使い方: " "C:^使い方: "; do
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="${case%%:*}" \
+        "$prefix/usr/bin/mokeran" --bogus 2>"$prefix/refused" || status=$?
+    [ "$status" = 2 ] && grep -q "${case#*:}" "$prefix/refused" ||
+        fail "LANG=${case%%:*}: an unknown option was not refused with the usage (exit $status)."
+done
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$prefix/deb" >/dev/null
 deb=$(ls "$prefix"/deb/mokeran_*.deb)

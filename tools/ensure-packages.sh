@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build, tests, screenshot and
 # package need.
-PACKAGES="cmake g++ make qt6-base-dev qt6-charts-dev libgl-dev libsm-dev libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES="cmake g++ make qt6-base-dev qt6-charts-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libsm-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
           desktop-file-utils appstream dpkg-dev file man-db dosfstools lintian
           dbus at-spi2-core python3-pyatspi"

@@ -2,6 +2,7 @@
 
 #include "vcl/Glyph.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -28,7 +29,8 @@ void TSpeedButton::SetGlyph(const QImage &strip, int numGlyphs)
 }
 
 TBitBtn::TBitBtn(QWidget *parent)
-    : QPushButton(QIcon(QStringLiteral(":/close.xpm")), QStringLiteral("閉じる(&C)"), parent)
+    : QPushButton(QIcon(QStringLiteral(":/close.xpm")),
+                  QCoreApplication::translate("mokeran", "閉じる(&C)"), parent)
 {
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] { window()->close(); });

@@ -2,6 +2,7 @@
 
 #include "win/winuser.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -46,8 +47,9 @@ int MessageDialog(QWidget *owner, const QString &text, const QString &caption, U
     QMessageBox box(IconOf(flags), caption, ShownMessageText(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
     if ((flags & MB_TYPEMASK) == MB_YESNO) {
-        QPushButton *yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        QPushButton *yes =
+            box.addButton(QCoreApplication::translate("mokeran", "はい(&Y)"), QMessageBox::YesRole);
+        box.addButton(QCoreApplication::translate("mokeran", "いいえ(&N)"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.exec();
         return box.clickedButton() == yes ? IDYES : IDNO;

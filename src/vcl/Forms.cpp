@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -58,7 +59,7 @@ QString MessageOf(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("不明なエラーが発生しました。");
+        return QCoreApplication::translate("mokeran", "不明なエラーが発生しました。");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "win/profile.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -19,7 +20,8 @@ bool IsBlankOrQuote(char c)
 
 std::string FileWriteMessage(const std::string &fileName, const std::vector<std::string> &failures)
 {
-    std::string message = "設定ファイル「" + fileName + "」に書き込めません。";
+    std::string message = Substituted(
+        Translated(QT_TRANSLATE_NOOP("mokeran", "設定ファイル「%1」に書き込めません。")), fileName);
     for (const std::string &failure : failures)
         message += "\r\n" + failure;
     return message;
@@ -76,9 +78,10 @@ void TIniFile::WriteString(const std::string &section, const std::string &ident,
     if (WritePrivateProfileStringA(section.c_str(), ident.c_str(), written.c_str(),
                                    FFileName.c_str()))
         return;
-    const std::string reason = value.find_first_of("\r\n") != std::string::npos
-                                   ? "改行を含む値は書き込めません。"
-                                   : SysErrorMessage(errno);
+    const std::string reason =
+        value.find_first_of("\r\n") != std::string::npos
+            ? Translated(QT_TRANSLATE_NOOP("mokeran", "改行を含む値は書き込めません。"))
+            : SysErrorMessage(errno);
     throw EIniFileException(FFileName, {ident + ": " + reason});
 }
 

@@ -2,6 +2,7 @@
 
 #include "win/fileapi.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstdint>
 #include <sys/stat.h>
@@ -33,46 +34,61 @@ EInOutError::EInOutError(int errorCode, const std::string &path, const std::stri
 {
 }
 
+std::string Translated(const char *source)
+{
+    return QCoreApplication::translate("mokeran", source).toStdString();
+}
+
+std::string Substituted(const std::string &text, const std::string &value)
+{
+    std::string result = text;
+    if (const size_t at = result.find("%1"); at != std::string::npos)
+        result.replace(at, 2, value);
+    return result;
+}
+
 std::string SysErrorMessage(int errorCode)
 {
     switch (errorCode) {
     case ENOENT:
-        return "ファイルが見つかりません。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "ファイルが見つかりません。"));
     case ENOTDIR:
-        return "パスが見つかりません。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "パスが見つかりません。"));
     case EACCES:
     case EPERM:
-        return "アクセスが拒否されました。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "アクセスが拒否されました。"));
     case ENOSPC:
-        return "ディスクの空き領域が不足しています。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "ディスクの空き領域が不足しています。"));
     case EDQUOT:
-        return "ディスクの使用量の制限を超えています。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "ディスクの使用量の制限を超えています。"));
     case EINVAL:
-        return "パラメーターが間違っています。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "パラメーターが間違っています。"));
     case EXDEV:
-        return "別のディスクへは移動できません。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "別のディスクへは移動できません。"));
     case ELOOP:
-        return "シンボリック リンクの階層が深すぎます。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "シンボリック リンクの階層が深すぎます。"));
     case EMLINK:
-        return "ファイルへのリンクが多すぎます。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "ファイルへのリンクが多すぎます。"));
     case ETXTBSY:
-        return "実行中のプログラムのファイルです。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "実行中のプログラムのファイルです。"));
     case EROFS:
-        return "書き込み禁止のディスクです。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "書き込み禁止のディスクです。"));
     case EISDIR:
-        return "同じ名前のフォルダーがあります。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "同じ名前のフォルダーがあります。"));
     case EEXIST:
-        return "同じ名前のファイルがあります。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "同じ名前のファイルがあります。"));
     case EILSEQ:
-        return "文字コードを変換できません。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "文字コードを変換できません。"));
     case EBUSY:
-        return "別のプログラムが使用中です。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "別のプログラムが使用中です。"));
     case EOPNOTSUPP:
-        return "このファイルシステムでは、上書きせずにファイルを置くことができません。";
+        return Translated(QT_TRANSLATE_NOOP(
+            "mokeran", "このファイルシステムでは、上書きせずにファイルを置くことができません。"));
     case ENAMETOOLONG:
-        return "ファイル名が長すぎます。";
+        return Translated(QT_TRANSLATE_NOOP("mokeran", "ファイル名が長すぎます。"));
     default:
-        return "入出力エラー " + std::to_string(errorCode) + "。";
+        return Substituted(Translated(QT_TRANSLATE_NOOP("mokeran", "入出力エラー %1。")),
+                           std::to_string(errorCode));
     }
 }
 

@@ -34,6 +34,12 @@ public:
 };
 
 // The system's reason for a failure with the error code `errorCode` (errno), in a sentence.
+// `source` in the user's language, as bytes (UTF-8).
+std::string Translated(const char *source);
+
+// `text` with its "%1" replaced by `value`, byte for byte (a path that is not UTF-8 stays so).
+std::string Substituted(const std::string &text, const std::string &value);
+
 std::string SysErrorMessage(int errorCode);
 
 // True only for an existing regular file (or a link to one), not for a folder.

@@ -7,6 +7,7 @@
 #include "win/PathField.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,14 +158,14 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     : QDialog(owner)
     , FInfo(info)
     , FFilter(new THiddenFolderFilter(this))
-    , FComputer(new QStandardItem(QStringLiteral("コンピューター")))
+    , FComputer(new QStandardItem(QCoreApplication::translate("mokeran", "コンピューター")))
     , FTree(new TFolderTree(this))
     , FStatus(new TStatusLine(this))
-    , FShowHidden(new QAction(QStringLiteral("隠しフォルダーを表示"), this))
+    , FShowHidden(new QAction(QCoreApplication::translate("mokeran", "隠しフォルダーを表示"), this))
     , FPathField(new TPathField(this))
-    , FOpenPath(new QAction(QStringLiteral("場所を入力"), this))
+    , FOpenPath(new QAction(QCoreApplication::translate("mokeran", "場所を入力"), this))
 {
-    setWindowTitle(QStringLiteral("フォルダーの参照"));
+    setWindowTitle(QCoreApplication::translate("mokeran", "フォルダーの参照"));
     resize(340, 420);
 
     auto *prompt = new QLabel(this);
@@ -206,14 +207,15 @@ TBrowseDialog::TBrowseDialog(const BROWSEINFOA &info, QWidget *owner)
     FTree->addAction(FOpenPath);
     connect(FOpenPath, &QAction::triggered, this, [this] { ShowPathField(QString()); });
     FTree->installEventFilter(this);
-    FPathField->setAccessibleName(QStringLiteral("場所"));
+    FPathField->setAccessibleName(QCoreApplication::translate("mokeran", "場所"));
     FPathField->hide();
     connect(FPathField, &TPathField::Entered, this, &TBrowseDialog::GoToTypedPath);
     connect(FPathField, &TPathField::Left, this, &TBrowseDialog::HidePathField);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QCoreApplication::translate("mokeran", "キャンセル"),
+                       QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -357,13 +359,15 @@ QString TBrowseDialog::NoFolderReason(const QString &text, int error)
 {
     switch (error) {
     case ENOENT:
-        return QStringLiteral("フォルダ「%1」は存在しません。").arg(text);
+        return QCoreApplication::translate("mokeran", "フォルダ「%1」は存在しません。").arg(text);
     case ENOTDIR:
-        return QStringLiteral("「%1」はフォルダではありません。").arg(text);
+        return QCoreApplication::translate("mokeran", "「%1」はフォルダではありません。").arg(text);
     case EXDEV:
-        return QStringLiteral("「%1」はこのコンピューターのフォルダではありません。").arg(text);
+        return QCoreApplication::translate("mokeran",
+                                           "「%1」はこのコンピューターのフォルダではありません。")
+            .arg(text);
     default:
-        return QStringLiteral("フォルダ「%1」を開けません。").arg(text);
+        return QCoreApplication::translate("mokeran", "フォルダ「%1」を開けません。").arg(text);
     }
 }
 

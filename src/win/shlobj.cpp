@@ -2,6 +2,7 @@
 
 #include "os/paths.h"
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,7 +86,8 @@ void FreeIdList(LPITEMIDLIST idList)
 std::string DisplayName(LPCITEMIDLIST idList)
 {
     const std::string_view path = idList->path;
-    return path.empty() ? "コンピューター" : std::string(paths::NameOf(path));
+    return path.empty() ? QCoreApplication::translate("mokeran", "コンピューター").toStdString()
+                        : std::string(paths::NameOf(path));
 }
 
 AllocatorState &Allocator()
