@@ -354,6 +354,7 @@ class TypedPaths : public PathFieldTest, public testing::WithParamInterface<Type
 TEST_P(TypedPaths, SelectTheirFolderOrSayWhyNot)
 {
     fs::create_directories(home.File("games/\xff\xfe sr2"));
+    fs::create_directories(home.File("c:/sr2"));
     home.Write("games/readme.txt", "");
     QString typed = QString::fromStdString(GetParam().typed);
     typed.replace(QStringLiteral("HOME"), QString::fromStdString(home.Path()));
@@ -377,6 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TypedPathCase{"home", "~", "", nullptr},
         TypedPathCase{"doubled_slashes", "HOME//games///sr2/", "games/sr2", nullptr},
+        TypedPathCase{"made_since_it_opened_and_holding_colon_slash_slash", "~/c://sr2", "c:/sr2",
+                      nullptr},
         TypedPathCase{"dot_dot", "~/gadgets/../games/./sr2", "games/sr2", nullptr},
         TypedPathCase{"relative_to_the_selection", "sr2", "games/sr2", nullptr},
         TypedPathCase{"trailing_spaces", "~/games/sr2  ", "games/sr2", nullptr},

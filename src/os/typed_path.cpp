@@ -23,9 +23,10 @@ std::optional<std::string> LocalPathOf(const QUrl &url)
 std::optional<std::string> FromTyped(const QString &text, const std::string &home,
                                      const std::string &base)
 {
-    if (text.contains(QStringLiteral("://")))
-        return LocalPathOf(QUrl(text, QUrl::TolerantMode));
     const std::string typed = text.toStdString();
+    // A path, even one holding "://" (a folder may be named "a:"), else perhaps a URL.
+    if (!typed.starts_with('/') && !typed.starts_with('~') && text.contains(QStringLiteral("://")))
+        return LocalPathOf(QUrl(text, QUrl::TolerantMode));
     if (typed == "~" || typed.starts_with("~/"))
         return Join(home, typed.substr(std::min<size_t>(typed.size(), 2)));
     return typed.starts_with('/') ? typed : Join(base, typed);

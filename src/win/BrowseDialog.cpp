@@ -282,10 +282,12 @@ bool TBrowseDialog::SelectPath(const std::string &path)
     const auto keepWay = qScopeGuard([this] { FFilter->SetWay(SelectedPath()); });
     for (const std::string &part : Components(path.substr(drive.size()))) {
         LoadChildren(item);
-        QStandardItem *next = nullptr;
-        for (int row = 0; row < item->rowCount() && !next; ++row) {
-            if (paths::NameOf(PathOf(item->child(row)->index())) == part)
-                next = item->child(row);
+        QStandardItem *next = ChildNamed(item, part);
+        if (!next) {
+            // Made since the branch was read: read it again.
+            item->setData(false, kLoadedRole);
+            LoadChildren(item);
+            next = ChildNamed(item, part);
         }
         if (!next)
             return false; // not reachable from the tree: leave the selection as it is
@@ -295,6 +297,15 @@ bool TBrowseDialog::SelectPath(const std::string &path)
     FTree->setCurrentIndex(ViewIndex(item));
     FTree->scrollTo(ViewIndex(item));
     return true;
+}
+
+QStandardItem *TBrowseDialog::ChildNamed(QStandardItem *item, const std::string &name)
+{
+    for (int row = 0; row < item->rowCount(); ++row) {
+        if (paths::NameOf(PathOf(item->child(row)->index())) == name)
+            return item->child(row);
+    }
+    return nullptr;
 }
 
 void TBrowseDialog::SetHiddenFoldersShown(bool shown)

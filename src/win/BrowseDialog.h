@@ -58,6 +58,7 @@ protected:
 private:
     QStandardItem *NewFolder(const std::string &path, const QString &name) const;
     void LoadChildren(QStandardItem *item);
+    static QStandardItem *ChildNamed(QStandardItem *item, const std::string &name);
     // Selects the folder `path` in the tree, expanding the way to it; false when it cannot be
     // reached there.
     bool SelectPath(const std::string &path);
