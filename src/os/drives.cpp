@@ -19,14 +19,6 @@ std::string Tilde(const std::string &path, const std::string &home)
     return path.starts_with(home + "/") ? "~" + path.substr(home.size()) : path;
 }
 
-// Prefixes may have hidden names of their own.
-files::NameList Subfolders(const std::string &folder)
-{
-    return files::ListFolder(folder, files::EntryKind::Folder, files::HiddenEntries::Keep,
-                             [](std::string_view) { return true; })
-        .value_or(files::NameList());
-}
-
 // Where a place keeps its prefixes: P/<name>, or P/<name>/<inside> (Proton's "pfx"), and
 // whether P/<name>/<name2> is looked at too (Lutris, Heroic).
 struct TPrefixPlace
@@ -72,12 +64,15 @@ public:
     void ConsiderEachIn(const TPrefixPlace &place)
     {
         const std::string folder = paths::Join(FHome, place.folder);
-        for (const std::string_view name : Subfolders(folder)) {
+        // Prefixes may have hidden names of their own.
+        for (const std::string_view name :
+             files::ListSubfolders(folder, files::HiddenEntries::Keep)) {
             const std::string prefix = paths::Join(folder, name);
             Consider(*place.inside ? paths::Join(prefix, place.inside) : prefix);
             // A prefix may itself hold prefixes (~/Games/X and ~/Games/X/Y).
             if (place.twoLevels) {
-                for (const std::string_view inner : Subfolders(prefix))
+                for (const std::string_view inner :
+                     files::ListSubfolders(prefix, files::HiddenEntries::Keep))
                     Consider(paths::Join(prefix, inner));
             }
         }

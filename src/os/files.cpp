@@ -65,6 +65,12 @@ std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, Hi
     return std::move(names).Build();
 }
 
+NameList ListSubfolders(const std::string &folder, HiddenEntries hidden)
+{
+    return ListFolder(folder, EntryKind::Folder, hidden, [](std::string_view) { return true; })
+        .value_or(NameList());
+}
+
 bool Fail(int error)
 {
     errno = error;

@@ -71,6 +71,10 @@ std::optional<NameList> ListFolder(const std::string &folder, EntryKind kind, Hi
                                    const std::function<bool(std::string_view name)> &accept,
                                    bool *ownFiles = nullptr);
 
+// The folders in `folder` (links to folders too), sorted as ListFolder sorts; none when it
+// cannot be read (it may have vanished meanwhile).
+NameList ListSubfolders(const std::string &folder, HiddenEntries hidden);
+
 // The name under which `name` stands in `folder` without regard to ASCII case, as Wine finds
 // files: `name` itself when anything stands under it, else the lowest such name in byte order;
 // nothing when there is none.

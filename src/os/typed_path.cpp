@@ -53,10 +53,7 @@ std::optional<std::string> FolderShownAs(const std::string &folder, std::string_
 {
     const QString shown = paths::DisplayText(name);
     std::optional<std::string> found;
-    const NameList names =
-        ListFolder(folder, EntryKind::Folder, HiddenEntries::Keep, [](std::string_view) {
-            return true;
-        }).value_or(NameList());
+    const NameList names = ListSubfolders(folder, HiddenEntries::Keep);
     for (const std::string_view candidate : names) {
         if (paths::DisplayText(candidate) != shown)
             continue;

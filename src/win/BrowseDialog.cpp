@@ -251,10 +251,7 @@ void TBrowseDialog::LoadChildren(QStandardItem *item)
     item->removeRows(0, item->rowCount());
     const std::string folder = PathOf(item->index());
     // A folder that cannot be read (it may have vanished meanwhile) shows no children.
-    const files::NameList names =
-        files::ListFolder(folder, files::EntryKind::Folder, files::HiddenEntries::Keep,
-                          [](std::string_view) { return true; })
-            .value_or(files::NameList());
+    const files::NameList names = files::ListSubfolders(folder, files::HiddenEntries::Keep);
     QList<QStandardItem *> children;
     for (const std::string_view name : names)
         children.push_back(NewFolder(paths::Join(folder, name), paths::DisplayText(name)));

@@ -83,13 +83,10 @@ void TPathField::ListFoldersFor(const QString &text)
     FListed = listed;
     const std::optional<std::string> folder =
         paths::FromTyped(folderPart, files::HomeFolder(), "/");
-    const files::NameList names = folder
-                                      ? files::ListFolder(*folder, files::EntryKind::Folder,
-                                                          withHidden ? files::HiddenEntries::Keep
-                                                                     : files::HiddenEntries::Skip,
-                                                          [](std::string_view) { return true; })
-                                            .value_or(files::NameList())
-                                      : files::NameList();
+    const files::NameList names =
+        folder ? files::ListSubfolders(*folder, withHidden ? files::HiddenEntries::Keep
+                                                           : files::HiddenEntries::Skip)
+               : files::NameList();
     QStringList offered;
     for (const std::string_view name : names)
         offered << folderPart + paths::DisplayText(name) + QLatin1Char('/');
