@@ -8,8 +8,13 @@
 #include <stdexcept>
 
 TempDir::TempDir()
+    : TempDir(std::filesystem::temp_directory_path().string())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mokeran-test-XXXXXX").string();
+}
+
+TempDir::TempDir(const std::string &parent)
+{
+    std::string pattern = parent + "/mokeran-test-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     FPath = pattern;

@@ -8,6 +8,8 @@ class TempDir
 {
 public:
     TempDir();
+    // In `parent` instead of the system's temporary folder (another file system, say).
+    explicit TempDir(const std::string &parent);
     ~TempDir();
     TempDir(const TempDir &) = delete;
     TempDir &operator=(const TempDir &) = delete;

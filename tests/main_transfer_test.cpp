@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <memory>
@@ -108,6 +109,30 @@ TEST_P(AcrossFileSystemsOrNot, NameClashInTheMiddleWarnsOnceAndTheRestMove)
     EXPECT_FALSE(form->FileListBox2->Selected(0));
     ExpectTransferCommands(false, false);
     EXPECT_TRUE(form->FImported);
+}
+
+// A replay the game holds open for writing stays where it is, whole, as Windows moves no file in
+// use; the warning says so and the others move.
+TEST_P(AcrossFileSystemsOrNot, AReplayTheGameHoldsOpenIsNotMovedAndSaidToBeInUse)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        tmp.Write(name, std::string("run ") + name);
+    const int game = ::open(tmp.File("b.sr2").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(game, 0);
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+    form->SetImportEnabled(true);
+    {
+        const ScopedValue faults(files::Faults(), {.forceCopy = GetParam()});
+        form->btnImport->click();
+    }
+    ::close(game);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              Warning(QStringLiteral("b.sr2をインポートできません！別のプログラムが使用中です。")));
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2", "c.sr2"));
+    EXPECT_THAT(tmp.Names(), ElementsAre("b.sr2"));
+    EXPECT_EQ(tmp.Read("b.sr2"), "run b.sr2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AcrossFileSystemsOrNot, testing::Bool());

@@ -11,6 +11,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -155,6 +156,42 @@ TEST_F(CopyingMove, ChangedSourceWhoseNameWasTakenIsKeptVisiblyAndTheCopyTakenBa
     EXPECT_EQ(notices[0].kind, files::Notice::Kind::Kept);
     EXPECT_EQ(notices[0].path, from);
     EXPECT_EQ(notices[0].keptAs, from + ".mokeran-kept");
+}
+
+// A program that opened the source just before it was set aside writes it there, in place,
+// within the clock's step (its size and times as they were): the write is seen all the same,
+// and the source is moved in its new state, never removed with it.
+TEST_F(CopyingMove, AWriteWhileTheSourceIsSetAsideIsSeenThoughItsTimesStayTheSame)
+{
+    EXPECT_TRUE(MoveWith(files::Step::SetAside, [&] {
+        const std::string aside = SetAsideSource();
+        struct stat before = {};
+        ::stat(aside.c_str(), &before);
+        const int game = ::open(aside.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_EQ(::pwrite(game, "new run", 7, 0), 7);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ::futimens(game, times);
+        ::close(game);
+    }));
+    EXPECT_EQ(target.Read("a.sr2"), "new run");
+    EXPECT_THAT(source.Names(), IsEmpty());
+}
+
+// A replay that another program holds open for writing is not moved, within one file system or
+// across two, as Windows moves no file in use; the game's later saves still reach it.
+TEST_F(CopyingMove, AReplayHeldOpenForWritingIsNotMoved)
+{
+    const int game = ::open(from.c_str(), O_WRONLY | O_CLOEXEC);
+    for (const bool acrossFileSystems : {false, true}) {
+        errno = 0;
+        EXPECT_FALSE(MoveWith(files::Step::Placed, [] {}, 1, {.forceCopy = acrossFileSystems}));
+        EXPECT_EQ(errno, EBUSY);
+    }
+    ASSERT_EQ(::pwrite(game, "new run", 7, 0), 7);
+    ::close(game);
+    EXPECT_EQ(source.Read("a.sr2"), "new run");
+    EXPECT_THAT(target.Names(), IsEmpty());
+    EXPECT_TRUE(files::MoveNoReplace(from, to)); // once the game has let it go
 }
 
 TEST_F(CopyingMove, SourceLockedByAnotherMoveIsInUse)

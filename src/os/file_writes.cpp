@@ -3,6 +3,7 @@
 #include "os/files.h"
 #include "os/paths.h"
 #include "os/renames.h"
+#include "os/write_watch.h"
 
 #include <QScopeGuard>
 #include <cerrno>
@@ -62,14 +63,18 @@ bool CopyRegularFile(const std::string &from, const std::string &to, Placement p
         if (source < 0)
             return false;
         const auto closeSource = qScopeGuard([&] { ::close(source); });
+        WriteWatch watch;
         struct stat before = {}, after = {};
-        if (::fstat(source, &before) != 0)
+        if (!watch.Start(source, WriteWatch::HeldOpen::WaitForQuiet) ||
+            ::fstat(source, &before) != 0)
             return false;
         TempFile copy(paths::FolderOf(to));
         if (!copy.IsOpen() || !copy.CopyFrom(source, before) || ::fstat(source, &after) != 0)
             return false;
-        if (Unchanged(before, after))
+        if (watch.Unwritten() && Unchanged(before, after)) {
+            watch.Stop(); // a writer waits no longer than the copy
             return copy.Place(to, placement);
+        }
     }
     return Fail(EBUSY);
 }

@@ -31,9 +31,11 @@ std::string FollowLinks(const std::string &path);
 bool WriteFileAtomically(const std::string &path, const std::string &content);
 
 // Copies the regular file `from` to `to`, with its permission bits and modification time,
-// flushed before it takes its name. A source that changes while it is read (its size, times
-// or identity) is read again, a few times at most (then EBUSY): the copy is always one whole
-// state of it. Anything but a regular file is refused (EINVAL).
+// flushed before it takes its name. The copy is always one whole state of the source: another
+// program writing it meanwhile is seen (write_watch.h), and a source held open for writing is
+// copied once its writer has left it alone for the quiet time; one that changes while it is
+// read is read again, a few times at most (then EBUSY). Anything but a regular file is refused
+// (EINVAL).
 bool CopyRegularFile(const std::string &from, const std::string &to, Placement placement);
 
 } // namespace files

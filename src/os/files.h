@@ -119,6 +119,8 @@ struct FaultInjection
     int failChmod = 0;              // giving a new file its permission bits fails with this errno
     int failRemovingTemporary = 0;  // removing a temporary's hidden name fails with this errno
     int failSyncfs = 0;             // flushing a whole file system at once fails with this errno
+    bool noLeases = false;          // the file system takes no leases (FUSE, a network share)
+    long quietMs = -1;              // the quiet time before a copy without a lease, if not 1 s
     std::string trashTopFolder = {}; // files are on a volume of their own with this top folder
     std::function<void(Step)> atStep = {}; // runs at each step
 };

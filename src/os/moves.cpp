@@ -4,15 +4,18 @@
 #include "os/files.h"
 #include "os/paths.h"
 #include "os/renames.h"
+#include "os/write_watch.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <map>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 
 namespace files {
@@ -63,12 +66,27 @@ void TakeBack(const std::string &to, const struct stat &placed)
     errno = error;
 }
 
-// Once the copy `placed` stands at `to`: removes the source `from` if it is still in the state
-// `start` in which its copy began, else takes the copy back.
-Attempt RemoveCopiedSource(const std::string &from, const struct stat &start, const std::string &to,
-                           const struct stat &placed)
+// Whether another program holds the regular file `path` open for writing: such a file is not
+// moved, as on Windows. A link is moved as itself, whatever its file is.
+bool InUse(const std::string &path)
 {
-    switch (RemoveIfSame(from, start)) {
+    struct stat st = {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false; // the move tells why it cannot be made, if it cannot
+    const bool inUse = HeldOpenForWriting(fd);
+    ::close(fd);
+    return inUse;
+}
+
+// Once the copy `placed` stands at `to`: removes the source `from` if it is still in the state
+// `start` in which its copy began and `unwritten` holds, else takes the copy back.
+Attempt RemoveCopiedSource(const std::string &from, const struct stat &start, const std::string &to,
+                           const struct stat &placed, const std::function<bool()> &unwritten = {})
+{
+    switch (RemoveIfSame(from, start, unwritten)) {
     case Standing::Removed:
         return Attempt::Moved;
     case Standing::Hidden:
@@ -134,6 +152,7 @@ struct MoveBatch::Move
     {
         const int error = errno;
         copy.reset();
+        watch.Stop();
         if (source >= 0)
             ::close(source);
         source = -1;
@@ -150,15 +169,17 @@ struct MoveBatch::Move
             outcome.notices.push_back(std::move(notice));
     }
 
-    // Copies the regular file into a new file beside the destination, unflushed.
-    Attempt Copy()
+    // Copies the regular file into a new file beside the destination, unflushed; one that
+    // another program holds open for writing is not copied (EBUSY).
+    Attempt Copy(const WriteWatch::Wait &wait)
     {
         source = OpenRegularFile(from);
         if (source < 0)
             return Attempt::Failed;
         if (LockExclusive(source) == Lock::InUse) // another copy of this program moves it
             return Attempt::Failed;
-        if (::fstat(source, &start) != 0)
+        if (!watch.Start(source, WriteWatch::HeldOpen::Refuse, wait) ||
+            ::fstat(source, &start) != 0)
             return Attempt::Failed;
         copy = std::make_unique<TempFile>(paths::FolderOf(to));
         if (!copy->IsOpen() || !copy->CopyFrom(source, start, Flush::Later) ||
@@ -170,10 +191,11 @@ struct MoveBatch::Move
         return Attempt::Waiting;
     }
 
+    // Whether no write can have reached the source since its copy began.
     bool SourceUnchanged() const
     {
         struct stat now = {};
-        return ::fstat(source, &now) == 0 && Unchanged(start, now);
+        return watch.Unwritten() && ::fstat(source, &now) == 0 && Unchanged(start, now);
     }
 
     const std::string from;
@@ -182,6 +204,7 @@ struct MoveBatch::Move
     int attempts = 0;
     Outcome outcome;
     int source = -1; // open and locked while the copy waits
+    WriteWatch watch;
     struct stat start = {};
     struct stat copied = {};
     std::unique_ptr<TempFile> copy;
@@ -205,6 +228,10 @@ void MoveBatch::Add(const std::string &from, const std::string &to)
 {
     Move &move = *FMoves.emplace_back(std::make_unique<Move>(from, to));
     if (!Faults().forceCopy && FSources == Sources::Removed) {
+        if (InUse(from)) {
+            Fail(EBUSY);
+            return move.Conclude(Attempt::Failed);
+        }
         if (RenameNoReplace(from, to))
             return move.Conclude(Attempt::Moved);
         if (errno != EXDEV)
@@ -229,8 +256,8 @@ void MoveBatch::Start(Move &move)
             Fail(EINVAL);
             return move.Conclude(Attempt::Failed);
         }
-        const Attempt result =
-            S_ISLNK(source.st_mode) ? MoveLink(move.from, source, move.to) : move.Copy();
+        const Attempt result = S_ISLNK(source.st_mode) ? MoveLink(move.from, source, move.to)
+                                                       : move.Copy(WaitBeside());
         if (result == Attempt::Waiting)
             return FlushAhead(move);
         if (result != Attempt::Changed)
@@ -258,6 +285,13 @@ void MoveBatch::FlushAhead(const Move &move)
         ::syncfs(fd);
         ::close(fd);
     });
+}
+
+WriteWatch::Wait MoveBatch::WaitBeside() const
+{
+    return [this](std::chrono::nanoseconds time) {
+        FRunLong([time] { std::this_thread::sleep_for(time); });
+    };
 }
 
 void MoveBatch::Retry(Move &move)
@@ -381,7 +415,8 @@ void MoveBatch::RemoveSource(Move &move)
     if (!move.SourceUnchanged())
         TakeBack(move.to, move.copied);
     else
-        result = RemoveCopiedSource(move.from, move.start, move.to, move.copied);
+        result = RemoveCopiedSource(move.from, move.start, move.to, move.copied,
+                                    [&move] { return move.watch.Unwritten(); });
     if (result == Attempt::Changed)
         return Retry(move);
     move.Conclude(result);

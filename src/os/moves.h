@@ -3,6 +3,7 @@
 #pragma once
 
 #include "os/own_files.h"
+#include "os/write_watch.h"
 
 #include <functional>
 #include <future>
@@ -17,18 +18,19 @@ namespace files {
 // Fails with false and errno set; its notices are given as usual.
 bool MoveNoReplace(const std::string &from, const std::string &to);
 
-// Moves made many at a time. Within one file system each is a no-replace rename, done when it
-// is added. Across file systems a regular file is copied (the source locked while it is) and
-// the copy waits: Finish makes the waiting copies durable with one flush of each file system
-// (or one per file where that cannot be trusted), names them without replacing, flushes their
-// folders, and only then removes each source while it is still the file copied, unchanged. A
-// source that changed on the way is kept, its copy taken back, and the whole made again, a few
-// times at most (then EBUSY). A symbolic link is moved as itself when it is added: the same
-// link made at `to`, the source link removed only while it is that link; the file it points to
-// is never touched. On any failure the source is whole, under its name or, when a new file took
-// that name meanwhile, under a kept name that a notice gives; nothing partial is left.
-// A batch that keeps its sources copies: every regular file as a move across file systems
-// copies it, the source left as it is; a link is refused (EINVAL).
+// Moves made many at a time. A regular file that another program holds open for writing is
+// not moved (EBUSY), as on Windows. Within one file system each move is a no-replace rename,
+// done when it is added. Across file systems a regular file is copied (the source locked, and
+// watched for writers, write_watch.h) and the copy waits: Finish makes the waiting copies
+// durable with one flush of each file system (or one per file where that cannot be trusted),
+// names them without replacing, flushes their folders, and only then removes each source
+// while no write can have reached it since its copy. A source written on the way is kept, its
+// copy taken back, and the whole made again, a few times at most (then EBUSY). A symbolic link is
+// moved as itself when it is added: the same link made at `to`, the source link removed only while
+// it is that link; the file it points to is never touched. On any failure the source is whole,
+// under its name or, when a new file took that name meanwhile, under a kept name that a notice
+// gives; nothing partial is left. A batch that keeps its sources copies: every regular file as a
+// move across file systems copies it, the source left as it is; a link is refused (EINVAL).
 class MoveBatch
 {
 public:
@@ -68,6 +70,8 @@ private:
     struct Move;
 
     void Start(Move &move);
+    // Waits beside the window's events, as long work does.
+    WriteWatch::Wait WaitBeside() const;
     void FlushAhead(const Move &move);
     void FinishWaiting();
     void FlushCopies(const std::vector<Move *> &moves);

@@ -99,7 +99,8 @@ bool Unchanged(const struct stat &a, const struct stat &b)
     return SameContent(a, b) && SameTime(a.st_ctim, b.st_ctim);
 }
 
-Standing RemoveIfSame(const std::string &path, const struct stat &expected)
+Standing RemoveIfSame(const std::string &path, const struct stat &expected,
+                      const std::function<bool()> &unwritten)
 {
     const std::string folder = paths::FolderOf(path);
     std::string aside;
@@ -115,7 +116,8 @@ Standing RemoveIfSame(const std::string &path, const struct stat &expected)
     Reached(Step::SetAside);
     struct stat now = {};
     int error = EBUSY;
-    if (::lstat(aside.c_str(), &now) == 0 && SameContent(now, expected)) {
+    if (::lstat(aside.c_str(), &now) == 0 && SameContent(now, expected) &&
+        (!unwritten || unwritten())) {
         if (RemoveName(aside))
             return Standing::Removed; // unflushed: lost in a power cut, it only comes back
         error = errno;

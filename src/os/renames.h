@@ -3,6 +3,7 @@
 // under its name meanwhile is never touched), checked there, and only then removed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct stat;
@@ -37,9 +38,11 @@ enum class Standing
 };
 
 // Removes `path` only while it stands for the file `expected` describes (identity, size and
-// modification time). Otherwise (EBUSY), or when the removal fails (errno kept), the file is
-// put back (see PutBack).
-Standing RemoveIfSame(const std::string &path, const struct stat &expected);
+// modification time) and, once it is set aside where no program finds it by its name,
+// `unwritten` (when given) still holds. Otherwise (EBUSY), or when the removal fails (errno
+// kept), the file is put back (see PutBack).
+Standing RemoveIfSame(const std::string &path, const struct stat &expected,
+                      const std::function<bool()> &unwritten = {});
 
 // Puts the file moved aside at `aside` back under `path` without replacing; when a new file has
 // taken that name, under a kept name. A notice tells of a kept file and of one left hidden.
