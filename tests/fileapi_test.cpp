@@ -175,6 +175,7 @@ const Fault kFaults[] = {
     {"no_new_file", {.failCreate = EMFILE}, EMFILE},
     {"no_new_file_without_unnamed_files", {.noUnnamedFiles = true, .failCreate = EMFILE}, EMFILE},
     {"mode_refused_for_a_reason_of_its_own", {.failChmod = EIO}, EIO},
+    {"flush_of_the_new_file_fails", {.failFsync = EIO}, EIO},
 };
 
 // Two folders for a table of operations: the one each reads from and the one it writes into.

@@ -393,8 +393,9 @@ TEST_F(CopyingBatch, NamesNoCopyBeforeAllAreFlushedAndRemovesNoSourceBeforeAllAr
         for (const auto &outcome : outcomes)
             EXPECT_TRUE(outcome.moved) << syncfsError;
         using enum files::Step;
-        EXPECT_THAT(steps, ElementsAre(Created, Created, Created, Written, Written, Written, Placed,
-                                       SetAside, Placed, SetAside, Placed, SetAside));
+        EXPECT_THAT(steps,
+                    ElementsAre(Created, Created, Created, Written, Written, Written, FolderFlushed,
+                                Placed, SetAside, Placed, SetAside, Placed, SetAside));
         EXPECT_THAT(source.Names(), IsEmpty());
         EXPECT_THAT(target.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
         EXPECT_EQ(target.Read("b.sr2"), "run b.sr2");
@@ -402,6 +403,43 @@ TEST_F(CopyingBatch, NamesNoCopyBeforeAllAreFlushedAndRemovesNoSourceBeforeAllAr
             fs::rename(target.File(name), source.File(name));
     }
 }
+
+struct FlushFault
+{
+    const char *name;
+    files::FaultInjection faults;
+};
+
+void PrintTo(const FlushFault &fault, std::ostream *os)
+{
+    *os << fault.name;
+}
+
+class FlushThatFails : public CopyingBatch, public testing::WithParamInterface<FlushFault>
+{
+};
+
+// A flush that fails, of the copies or of the folder that names them, fails every move it
+// concerns: no source is removed, no copy stays.
+TEST_P(FlushThatFails, FailsTheMovesAndKeepsTheirSources)
+{
+    const auto outcomes = MoveAll(GetParam().faults);
+    ASSERT_EQ(outcomes.size(), 3u);
+    for (const auto &outcome : outcomes) {
+        EXPECT_FALSE(outcome.moved);
+        EXPECT_EQ(outcome.error, EIO);
+    }
+    EXPECT_THAT(source.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+    EXPECT_EQ(source.Read("b.sr2"), "run b.sr2");
+    EXPECT_THAT(target.Names(), IsEmpty());
+    EXPECT_THAT(files::TakeNotices(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FlushThatFails,
+                         testing::Values(FlushFault{"of_the_copies",
+                                                    {.failSyncfs = EIO, .failFsync = EIO}},
+                                         FlushFault{"of_their_folder", {.failFolderSync = EIO}}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 // A failure among the moves of a batch is told in its place and takes nothing from the others;
 // a source rewritten while its copy waited is copied again and moved in its new state.
@@ -472,8 +510,8 @@ TEST_F(CopyingBatch, KeepingTheSourcesCopiesRegularFilesWithoutReplacing)
     EXPECT_EQ(target.Read("b.sr2"), "another run");
     EXPECT_EQ(target.Read("c.sr2"), "newer run c");
     using enum files::Step;
-    EXPECT_THAT(steps,
-                ElementsAre(Created, Created, Written, Written, Created, Placed, Written, Placed));
+    EXPECT_THAT(steps, ElementsAre(Created, Created, Written, Written, Created, FolderFlushed,
+                                   Placed, Written, FolderFlushed, Placed));
 }
 
 } // namespace

@@ -125,6 +125,22 @@ TEST_F(Trash, ATrashThatIsAFileOrALinkTakesNothing)
     }
 }
 
+// A trash whose folder cannot be flushed takes nothing, either way: the file stays in its place
+// and no name is left taken in the trash.
+TEST_F(Trash, AFlushThatFailsLeavesTheFileWhereItWas)
+{
+    const std::string save = files.Write("SR2_SAVE.DAT", "old save");
+    for (const auto way : {files::TrashWay::KeepOriginal, files::TrashWay::Move}) {
+        const ScopedValue<int> fault(files::Faults().failFolderSync, EIO);
+        errno = 0;
+        EXPECT_FALSE(files::PutInTrash(save, way));
+        EXPECT_EQ(errno, EIO);
+        EXPECT_EQ(TempDir::ReadFile(save), "old save");
+        EXPECT_TRUE(TempDir::NamesIn(HomeTrash() + "/info").empty());
+        EXPECT_TRUE(TempDir::NamesIn(HomeTrash() + "/files").empty());
+    }
+}
+
 // The top of a volume is the last folder above a path on its file system.
 TEST(TopFolder, IsTheLastFolderOnTheSameFileSystem)
 {

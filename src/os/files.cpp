@@ -143,13 +143,27 @@ std::string HomeFolder()
     return account && account->pw_dir ? account->pw_dir : "/";
 }
 
-void SyncFolder(const std::string &folder)
+bool SyncFile(int fd)
 {
+    if (Faults().failFsync != 0)
+        return Fail(Faults().failFsync);
+    return ::fsync(fd) == 0;
+}
+
+bool SyncFolder(const std::string &folder)
+{
+    if (Faults().failFolderSync != 0)
+        return Fail(Faults().failFolderSync);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    if (!synced)
+        return Fail(error);
+    Reached(Step::FolderFlushed);
+    return true;
 }
 
 int OpenRegularFile(const std::string &path)

@@ -92,19 +92,26 @@ bool MakeFolders(const std::string &folder);
 // The user's home folder: $HOME, or the account's entry when that is not set.
 std::string HomeFolder();
 
-// Flushes a folder's entries (after a rename or link into it).
-void SyncFolder(const std::string &folder);
+// Flushes the data and status of the open file `fd` to the disk. False, errno set, when they
+// may not be there.
+bool SyncFile(int fd);
+
+// Flushes a folder's entries (after a rename or link into it) to the disk. False, errno set,
+// when they may not be there; a file system that keeps no such flush (EINVAL) has nothing to
+// flush.
+bool SyncFolder(const std::string &folder);
 
 // The steps of a write or a move at which another program (or a crash) may come in.
 enum class Step
 {
-    Created,  // a new, empty file stands in the target's folder, unnamed or hidden
-    Written,  // it holds the whole copy, flushed
-    Named,    // it has a second name (hidden, or the target's) and is about to lose one
-    Placed,   // the copy stands under the target's name; the source is untouched
-    SetAside, // a file to be removed stands under a hidden name in its folder, unchecked
-    Locked,   // the sweep holds the lock of a hidden file of ours and is about to act on it
-    Trashed,  // a file stands in the trash with its info, flushed; its own place is untouched
+    Created,       // a new, empty file stands in the target's folder, unnamed or hidden
+    Written,       // it holds the whole copy, flushed
+    Named,         // it has a second name (hidden, or the target's) and is about to lose one
+    FolderFlushed, // a folder's entries are on the disk
+    Placed,        // the copy stands under the target's name; the source is untouched
+    SetAside,      // a file to be removed stands under a hidden name in its folder, unchecked
+    Locked,        // the sweep holds the lock of a hidden file of ours and is about to act on it
+    Trashed,       // a file stands in the trash with its info, flushed; its own place is untouched
 };
 
 // Seams for tests of the failure paths.
@@ -119,6 +126,8 @@ struct FaultInjection
     int failChmod = 0;              // giving a new file its permission bits fails with this errno
     int failRemovingTemporary = 0;  // removing a temporary's hidden name fails with this errno
     int failSyncfs = 0;             // flushing a whole file system at once fails with this errno
+    int failFsync = 0;              // flushing a file fails with this errno
+    int failFolderSync = 0;         // flushing a folder's entries fails with this errno
     bool noLeases = false;          // the file system takes no leases (FUSE, a network share)
     long quietMs = -1;              // the quiet time before a copy without a lease, if not 1 s
     std::string trashTopFolder = {}; // files are on a volume of their own with this top folder

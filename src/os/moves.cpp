@@ -112,13 +112,17 @@ Attempt MoveLink(const std::string &from, const struct stat &start, const std::s
     struct stat placed = {};
     if (::symlink(text.c_str(), to.c_str()) != 0 || ::lstat(to.c_str(), &placed) != 0)
         return Attempt::Failed;
-    SyncFolder(paths::FolderOf(to));
+    if (!SyncFolder(paths::FolderOf(to))) {
+        TakeBack(to, placed);
+        return Attempt::Failed;
+    }
     Reached(Step::Placed);
     return RemoveCopiedSource(from, start, to, placed);
 }
 
 // One flush for all the file system holding `fd`; FUSE passes it to a daemon that may ignore
-// it (ntfs-3g did), so there each file is flushed.
+// it (ntfs-3g did), so there each file is flushed. A failure of the disk since `fd` was opened
+// is told here once: to one caller of each open file.
 bool SyncFileSystem(int fd)
 {
     struct statfs system = {};
@@ -127,6 +131,11 @@ bool SyncFileSystem(int fd)
     if (Faults().failSyncfs != 0)
         return Fail(Faults().failSyncfs);
     return ::syncfs(fd) == 0;
+}
+
+int OpenFolder(const std::string &folder)
+{
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 } // namespace
@@ -224,6 +233,26 @@ MoveBatch::~MoveBatch()
         FFlushAhead.wait();
 }
 
+MoveBatch::FileSystemWatch::~FileSystemWatch()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Before the first copy onto a file system: a descriptor of its own, whose flush then tells of
+// every failure of that disk while the copies wait.
+void MoveBatch::WatchFileSystemOf(const std::string &folder)
+{
+    const int fd = OpenFolder(folder);
+    struct stat st = {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || FFileSystems.count(st.st_dev)) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    FFileSystems[st.st_dev].fd = fd;
+}
+
 void MoveBatch::Add(const std::string &from, const std::string &to)
 {
     Move &move = *FMoves.emplace_back(std::make_unique<Move>(from, to));
@@ -256,6 +285,8 @@ void MoveBatch::Start(Move &move)
             Fail(EINVAL);
             return move.Conclude(Attempt::Failed);
         }
+        if (!S_ISLNK(source.st_mode))
+            WatchFileSystemOf(paths::FolderOf(move.to));
         const Attempt result = S_ISLNK(source.st_mode) ? MoveLink(move.from, source, move.to)
                                                        : move.Copy(WaitBeside());
         if (result == Attempt::Waiting)
@@ -269,7 +300,9 @@ void MoveBatch::Start(Move &move)
 }
 
 // Begins a flush of what has been copied so far, on a thread of its own, when enough has been
-// and none is under way. Only a speed-up: the copies are still flushed before they are named.
+// and none is under way. Only a speed-up: the copies are still flushed before they are named,
+// and it flushes through a descriptor of its own, so that a failure it meets is still told to
+// that flush.
 void MoveBatch::FlushAhead(const Move &move)
 {
     FCopiedSince += move.start.st_size;
@@ -277,7 +310,7 @@ void MoveBatch::FlushAhead(const Move &move)
         (FFlushAhead.valid() &&
          FFlushAhead.wait_for(std::chrono::seconds(0)) != std::future_status::ready))
         return;
-    const int fd = ::dup(move.copy->Fd());
+    const int fd = OpenFolder(paths::FolderOf(move.to));
     if (fd < 0)
         return;
     FCopiedSince = 0;
@@ -346,19 +379,32 @@ void MoveBatch::FinishWaiting()
     }
     FlushCopies(copied);
     FCopiedSince = 0;
+    FFileSystems.clear();
     std::set<std::string> folders;
     for (Move *move : copied) {
         Place(*move);
         if (move->state == Move::State::Placed)
             folders.insert(paths::FolderOf(move->to));
     }
+    // Every folder flushed before any source is removed: a power cut leaves each replay in
+    // one of them at least.
+    std::map<std::string, int> unflushed; // the folders whose flush failed, and why
     FRunLong([&] {
-        for (const std::string &folder : folders)
-            SyncFolder(folder);
+        for (const std::string &folder : folders) {
+            if (!SyncFolder(folder))
+                unflushed[folder] = errno;
+        }
     });
     for (Move *move : copied) {
         if (move->state != Move::State::Placed)
             continue;
+        if (const auto failed = unflushed.find(paths::FolderOf(move->to));
+            failed != unflushed.end()) {
+            Fail(failed->second);
+            TakeBack(move->to, move->copied);
+            move->Conclude(Attempt::Failed);
+            continue;
+        }
         if (FSources == Sources::Removed) {
             RemoveSource(*move);
             continue;
@@ -379,10 +425,12 @@ void MoveBatch::FlushCopies(const std::vector<Move *> &moves)
         if (FFlushAhead.valid())
             FFlushAhead.wait();
         for (const auto &[device, together] : byFileSystem) {
-            if (together.size() > 1 && SyncFileSystem(moves[size_t(together.front())]->copy->Fd()))
+            const auto watch = FFileSystems.find(device);
+            if (together.size() > 1 && watch != FFileSystems.end() &&
+                SyncFileSystem(watch->second.fd))
                 continue;
             for (const int i : together) {
-                if (::fsync(moves[size_t(i)]->copy->Fd()) != 0)
+                if (!SyncFile(moves[size_t(i)]->copy->Fd()))
                     errors[size_t(i)] = errno;
             }
         }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -70,6 +71,7 @@ private:
     struct Move;
 
     void Start(Move &move);
+    void WatchFileSystemOf(const std::string &folder);
     // Waits beside the window's events, as long work does.
     WriteWatch::Wait WaitBeside() const;
     void FlushAhead(const Move &move);
@@ -82,6 +84,17 @@ private:
     LongWork FRunLong;
     Sources FSources;
     std::vector<std::unique_ptr<Move>> FMoves;
+    // The file systems that copies wait on, each with a descriptor opened before its first
+    // copy was made.
+    struct FileSystemWatch
+    {
+        int fd = -1;
+        FileSystemWatch() = default;
+        ~FileSystemWatch();
+        FileSystemWatch(const FileSystemWatch &) = delete;
+        FileSystemWatch &operator=(const FileSystemWatch &) = delete;
+    };
+    std::map<dev_t, FileSystemWatch> FFileSystems;
     // A flush of the copies' file system begun while more are written, so that the one that
     // names them has less left to do; and the bytes copied since it began.
     std::future<void> FFlushAhead;

@@ -137,7 +137,7 @@ bool TempFile::Finish(const struct stat *like, Flush flush)
         return Fail(modeError);
     if (flush == Flush::Later)
         return true;
-    if (::fsync(FFd) != 0)
+    if (!SyncFile(FFd))
         return false;
     Reached(Step::Written);
     return true;
@@ -156,9 +156,7 @@ bool TempFile::Place(const std::string &target, Placement placement, Flush folde
     if (!placed)
         return false;
     FNamed = false;
-    if (folder == Flush::Now)
-        SyncFolder(paths::FolderOf(target));
-    return true;
+    return folder == Flush::Later || SyncFolder(paths::FolderOf(target));
 }
 
 std::string TempFile::FdPath() const

@@ -45,7 +45,8 @@ public:
     // root rewrites another user's file, and flushes it. A file system that keeps no
     // permission bits is no failure.
     bool Finish(const struct stat *like, Flush flush = Flush::Now);
-    // Gives the finished file the name `target`, flushing the entry of its folder.
+    // Gives the finished file the name `target`, flushing the entry of its folder; when that
+    // flush fails, the file has the name all the same (it may not keep it at a power cut).
     bool Place(const std::string &target, Placement placement, Flush folder = Flush::Now);
 
 private:

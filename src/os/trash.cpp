@@ -3,6 +3,7 @@
 #include "os/file_writes.h"
 #include "os/files.h"
 #include "os/paths.h"
+#include "os/renames.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -115,8 +116,9 @@ std::optional<std::string> ReserveName(const TTrash &trash, const std::string &p
         if (fd < 0)
             return std::nullopt;
         struct stat taken = {};
-        const bool written =
-            ::write(fd, info.data(), info.size()) == ssize_t(info.size()) && ::fsync(fd) == 0;
+        // On the disk, its folder's entry too, before the file is put in the trash.
+        const bool written = ::write(fd, info.data(), info.size()) == ssize_t(info.size()) &&
+                             SyncFile(fd) && SyncFolder(trash.folder + "/info");
         const int error = errno;
         ::close(fd);
         if (written && ::lstat((trash.folder + "/files/" + trashName).c_str(), &taken) != 0)
@@ -161,12 +163,21 @@ bool PutInTrash(const std::string &path, TrashWay way)
                             ? ::rename(path.c_str(), target.c_str()) == 0
                             : ::link(path.c_str(), target.c_str()) == 0 ||
                                   CopyRegularFile(path, target, Placement::NoReplace);
-    if (!placed) {
+    const auto forgetName = [&] {
         const int error = errno;
         ::unlink((trash->folder + "/info/" + *name + ".trashinfo").c_str());
         return Fail(error);
+    };
+    if (!placed)
+        return forgetName();
+    // In the trash for good before the file's own place is taken; else back as it was.
+    if (!SyncFolder(trash->folder + "/files")) {
+        const int error = errno;
+        if (way == TrashWay::Move ? !RenameNoReplace(target, path) : ::unlink(target.c_str()) != 0)
+            return Fail(error); // stays in the trash, with its info
+        errno = error;
+        return forgetName();
     }
-    SyncFolder(trash->folder + "/files"); // in the trash before the file's place is taken
     Reached(Step::Trashed);
     return true;
 }
