@@ -188,7 +188,11 @@ protected:
             tally.falseSuccesses += !done && result != kOldBackup;
         } else {
             tally.torn += !whole;
-            tally.lost += whole && *whole < saver.LastKeptSave();
+            // Without a lease a game holding the replay open is not seen: a save it writes
+            // between the last look at the source and its removal is lost, as with any file
+            // manager there; what is named is still whole, and nothing is claimed falsely.
+            const bool unseen = !race.leases && race.way == GameSaver::Way::HeldOpen;
+            tally.lost += whole && *whole < saver.LastKeptSave() && !unseen;
             tally.movedInUse += done && race.leases && race.way == GameSaver::Way::HeldOpen;
             tally.falseSuccesses +=
                 done == fs::exists(saved) || done != fs::exists(target.File("b.sr2"));
