@@ -13,12 +13,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kReplay(200000, 'r');
 const std::string kNewSave(150000, 'n');
@@ -255,5 +258,86 @@ TEST(KilledDuringARestore, LeavesTheReplacedSaveInTheTrashOrInPlace)
             << "killed at step " << killedAt;
     }
 }
+
+struct Trashing
+{
+    const char *name;
+    files::TrashWay way;
+    files::FaultInjection faults;
+};
+
+void PrintTo(const Trashing &trashing, std::ostream *os)
+{
+    *os << trashing.name;
+}
+
+class KilledWhileTrashing : public testing::TestWithParam<Trashing>
+{
+protected:
+    // Trashes the save of `game` into the trash of `home`, counting the steps; the program is
+    // killed at the step `killedAt`, if any.
+    static int Trash(const TempDir &home, const TempDir &game, int killedAt = -1)
+    {
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", home.Path());
+        int reached = 0;
+        files::FaultInjection faults = GetParam().faults;
+        faults.atStep = [&](files::Step) {
+            if (reached++ == killedAt)
+                std::raise(SIGKILL);
+        };
+        const ScopedValue guard(files::Faults(), faults);
+        files::PutInTrash(game.File("SR2_SAVE.DAT"), GetParam().way);
+        return reached;
+    }
+};
+
+// Killed at any step of putting the save in the trash, the next run finds the save in its place
+// or in the trash with its info, never neither, and no info of a file that is not there: the
+// next use of that trash clears what the kill left.
+TEST_P(KilledWhileTrashing, LeavesNoInfoWithoutItsFileOnceTheNextRunUsesTheTrash)
+{
+    int steps = 0;
+    {
+        const TempDir home, game;
+        game.Write("SR2_SAVE.DAT", kNewSave);
+        steps = Trash(home, game);
+    }
+    ASSERT_GT(steps, 2);
+    for (int killedAt = 0; killedAt < steps; ++killedAt) {
+        const TempDir home, game, other;
+        game.Write("SR2_SAVE.DAT", kNewSave);
+        EXPECT_EXIT(
+            {
+                Trash(home, game, killedAt);
+                std::exit(0);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        {
+            const ScopedEnvironment dataHome("XDG_DATA_HOME", home.Path());
+            ASSERT_TRUE(files::PutInTrash(other.Write("SR2.CFG", "cfg"), GetParam().way));
+        }
+        const std::string trash = home.Path() + "/Trash";
+        const bool trashed = fs::exists(trash + "/files/SR2_SAVE.DAT");
+        EXPECT_TRUE(trashed || game.Read("SR2_SAVE.DAT") == kNewSave) << "killed at " << killedAt;
+        if (trashed) {
+            EXPECT_EQ(TempDir::ReadFile(trash + "/files/SR2_SAVE.DAT"), kNewSave);
+        }
+        std::set<std::string> infos, files;
+        for (const std::string &name : TempDir::NamesIn(trash + "/info"))
+            infos.insert(name);
+        for (const std::string &name : TempDir::NamesIn(trash + "/files"))
+            files.insert(name + ".trashinfo");
+        EXPECT_EQ(infos, files) << "killed at " << killedAt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledWhileTrashing,
+                         testing::Values(Trashing{"moved", files::TrashWay::Move, {}},
+                                         Trashing{
+                                             "kept_by_a_link", files::TrashWay::KeepOriginal, {}},
+                                         Trashing{"kept_by_a_copy_without_hard_links",
+                                                  files::TrashWay::KeepOriginal,
+                                                  {.noHardLinks = true}}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 } // namespace

@@ -8,9 +8,11 @@
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -65,10 +67,18 @@ TEST_F(Trash, KeepsALinkInTheHomeTrashWithItsInfo)
                 ElementsAre("SR2 セーブ.DAT.2.trashinfo", "SR2 セーブ.DAT.trashinfo"));
 }
 
+enum class SharedTrash
+{
+    None,
+    Sticky,      // a .Trash shared by the volume's users, as freedesktop.org's standard has it
+    NotSticky,   // any user could take the others' files out of it
+    LinkToSticky // could lead anywhere
+};
+
 struct VolumeCase
 {
     const char *name;
-    bool sharedTrash;  // the volume has a sticky .Trash shared by its users
+    SharedTrash sharedTrash;
     const char *trash; // below the volume's top
 };
 
@@ -86,10 +96,15 @@ TEST_P(TrashOnAVolume, GoesToTheVolumesOwnTrash)
 {
     TempDir volume;
     const ScopedValue<std::string> top(files::Faults().trashTopFolder, volume.Path());
-    if (GetParam().sharedTrash) {
-        fs::create_directory(volume.Path() + "/.Trash");
-        ::chmod((volume.Path() + "/.Trash").c_str(), 01777);
+    const SharedTrash shared = GetParam().sharedTrash;
+    const std::string sharedFolder =
+        volume.Path() + (shared == SharedTrash::LinkToSticky ? "/sticky" : "/.Trash");
+    if (shared != SharedTrash::None) {
+        fs::create_directory(sharedFolder);
+        ::chmod(sharedFolder.c_str(), shared == SharedTrash::NotSticky ? 0777 : 01777);
     }
+    if (shared == SharedTrash::LinkToSticky)
+        fs::create_directory_symlink(sharedFolder, volume.Path() + "/.Trash");
     fs::create_directory(volume.Path() + "/game");
     const std::string save = volume.Write("game/SR2_SAVE.DAT", "old save");
     ASSERT_TRUE(files::PutInTrash(save, files::TrashWay::Move));
@@ -98,11 +113,18 @@ TEST_P(TrashOnAVolume, GoesToTheVolumesOwnTrash)
     EXPECT_THAT(TempDir::ReadFile(trash + "/info/SR2_SAVE.DAT.trashinfo"),
                 MatchesRegex("\\[Trash Info\\]\nPath=game/SR2_SAVE.DAT\nDeletionDate=.*"));
     EXPECT_FALSE(fs::exists(HomeTrash()));
+    if (shared != SharedTrash::Sticky && shared != SharedTrash::None) {
+        EXPECT_TRUE(TempDir::NamesIn(sharedFolder).empty()); // refused, left as it was
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TrashOnAVolume,
-                         testing::Values(VolumeCase{"own_trash", false, ".Trash-"},
-                                         VolumeCase{"shared_trash", true, ".Trash/"}),
+                         testing::Values(VolumeCase{"own_trash", SharedTrash::None, ".Trash-"},
+                                         VolumeCase{"shared_trash", SharedTrash::Sticky, ".Trash/"},
+                                         VolumeCase{"shared_trash_not_sticky",
+                                                    SharedTrash::NotSticky, ".Trash-"},
+                                         VolumeCase{"shared_trash_that_is_a_link",
+                                                    SharedTrash::LinkToSticky, ".Trash-"}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // A trash folder that is a file or a link takes nothing: the file stays as it was and no info
@@ -139,6 +161,64 @@ TEST_F(Trash, AFlushThatFailsLeavesTheFileWhereItWas)
         EXPECT_TRUE(TempDir::NamesIn(HomeTrash() + "/info").empty());
         EXPECT_TRUE(TempDir::NamesIn(HomeTrash() + "/files").empty());
     }
+}
+
+// A file of the trash that lost its info (another program's crash) keeps its name: one that
+// comes between the check that the name is free and the placing takes another.
+TEST_F(Trash, AFileOfTheTrashWithoutItsInfoIsNeverReplaced)
+{
+    for (const auto way : {files::TrashWay::KeepOriginal, files::TrashWay::Move}) {
+        fs::remove_all(HomeTrash());
+        const std::string save = files.Write("SR2_SAVE.DAT", "new save");
+        bool arrived = false;
+        const ScopedValue<std::function<void(files::Step)>> seam(
+            files::Faults().atStep, [&](files::Step step) {
+                if (step == files::Step::FolderFlushed && !std::exchange(arrived, true))
+                    TempDir::WriteFile(HomeTrash() + "/files/SR2_SAVE.DAT", "earlier");
+            });
+        ASSERT_TRUE(files::PutInTrash(save, way));
+        EXPECT_EQ(TempDir::ReadFile(HomeTrash() + "/files/SR2_SAVE.DAT"), "earlier");
+        EXPECT_EQ(TempDir::ReadFile(HomeTrash() + "/files/SR2_SAVE.DAT.2"), "new save");
+        EXPECT_THAT(TempDir::NamesIn(HomeTrash() + "/info"),
+                    ElementsAre("SR2_SAVE.DAT.2.trashinfo"));
+    }
+}
+
+// The folders made for the trash are the user's alone, whatever the umask lets through.
+TEST_F(Trash, TheFoldersItMakesAreTheUsersAlone)
+{
+    TempDir volume;
+    const std::string save = files.Write("SR2_SAVE.DAT", "old save");
+    fs::create_directory(volume.Path() + "/.Trash");
+    ::chmod((volume.Path() + "/.Trash").c_str(), 01777);
+    const std::string onVolume = volume.Write("SR2.CFG", "settings");
+    const mode_t umask = ::umask(0);
+    ASSERT_TRUE(files::PutInTrash(save, files::TrashWay::Move));
+    {
+        const ScopedValue<std::string> top(files::Faults().trashTopFolder, volume.Path());
+        ASSERT_TRUE(files::PutInTrash(onVolume, files::TrashWay::Move));
+    }
+    ::umask(umask);
+    const std::string shared = volume.Path() + "/.Trash/" + kUid;
+    for (const std::string &folder : {DataHome(), HomeTrash(), HomeTrash() + "/files",
+                                      HomeTrash() + "/info", shared, shared + "/files"}) {
+        struct stat st = {};
+        ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
+}
+
+// On a file system without hard links (FAT) the trash keeps a copy, and its info is written
+// without a link.
+TEST_F(Trash, WithoutHardLinksKeepsACopyWithItsInfo)
+{
+    const std::string save = files.Write("SR2_SAVE.DAT", "old save");
+    const ScopedValue<bool> fat(files::Faults().noHardLinks, true);
+    ASSERT_TRUE(files::PutInTrash(save, files::TrashWay::KeepOriginal));
+    EXPECT_EQ(TempDir::ReadFile(save), "old save");
+    EXPECT_EQ(TempDir::ReadFile(HomeTrash() + "/files/SR2_SAVE.DAT"), "old save");
+    EXPECT_NE(InodeOf(HomeTrash() + "/files/SR2_SAVE.DAT"), InodeOf(save));
+    EXPECT_THAT(TempDir::NamesIn(HomeTrash() + "/info"), ElementsAre("SR2_SAVE.DAT.trashinfo"));
 }
 
 // The top of a volume is the last folder above a path on its file system.

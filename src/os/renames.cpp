@@ -15,12 +15,6 @@ namespace {
 constexpr int kNameAttempts = 100;
 constexpr int kKeptNames = 100;
 
-// Whether a failed link means that the file system has no hard links (FAT, exFAT).
-bool NoHardLinks(int error)
-{
-    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
-}
-
 int RenameAt2NoReplace(const std::string &from, const std::string &to)
 {
     if (Faults().noRenameNoReplace) {
@@ -50,6 +44,11 @@ bool RenameToOwnName(const std::string &from, const std::string &to)
 }
 
 } // namespace
+
+bool NoHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
 
 bool HardLink(const std::string &from, const std::string &to, int flags)
 {

@@ -10,6 +10,9 @@ struct stat;
 
 namespace files {
 
+// Whether a failed link means that the file system has no hard links (FAT, exFAT).
+bool NoHardLinks(int error);
+
 // Makes `to` a second name of `from`; never replaces. Honours the seam of a file system
 // without hard links.
 bool HardLink(const std::string &from, const std::string &to, int flags = 0);
