@@ -194,6 +194,37 @@ TEST_F(CopyingMove, AReplayHeldOpenForWritingIsNotMoved)
     EXPECT_TRUE(files::MoveNoReplace(from, to)); // once the game has let it go
 }
 
+// The source's folder is renamed while the source is set aside in it: the move ends in that
+// folder wherever it now is. An unchanged source is removed there; a changed one is put back
+// under its name there, visible; nothing of ours stays hidden.
+TEST_F(CopyingMove, SourceFolderRenamedWhileTheSourceIsSetAsideKeepsNothingHidden)
+{
+    const std::string renamed = source.Path() + "-renamed";
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        source.Write("a.sr2", "old run");
+        fs::remove(to);
+        const bool moved = MoveWith(files::Step::SetAside, [&] {
+            const std::string aside = fs::path(SetAsideSource()).filename().string();
+            fs::rename(source.Path(), renamed);
+            if (changed)
+                TempDir::WriteFile(renamed + "/" + aside, "rewritten while set aside");
+        });
+        const std::vector<std::string> left = TempDir::NamesIn(renamed);
+        fs::rename(renamed, source.Path());
+        EXPECT_EQ(moved, !changed);
+        if (changed) {
+            EXPECT_THAT(left, ElementsAre("a.sr2"));
+            EXPECT_EQ(source.Read("a.sr2"), "rewritten while set aside");
+            EXPECT_THAT(target.Names(), IsEmpty());
+        } else {
+            EXPECT_THAT(left, IsEmpty());
+            EXPECT_EQ(target.Read("a.sr2"), "old run");
+        }
+        EXPECT_THAT(files::TakeNotices(), IsEmpty());
+    }
+}
+
 TEST_F(CopyingMove, SourceLockedByAnotherMoveIsInUse)
 {
     const int other = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
