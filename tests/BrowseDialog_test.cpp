@@ -396,6 +396,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypedPathCase{"url_of_another_computer", "file://host/games", nullptr,
                       "「%1」はこのコンピューターのフォルダではありません。"},
         TypedPathCase{"four_thousand_bytes", "~/" + std::string(3998, 'x'), nullptr,
+                      "フォルダ「%1」を開けません。"},
+        TypedPathCase{"holding_a_nul", std::string("~/games\0/sr2", 12), nullptr,
+                      "フォルダ「%1」を開けません。"},
+        TypedPathCase{"file_url_holding_a_nul", "file://HOME/games%00/sr2", nullptr,
                       "フォルダ「%1」を開けません。"}),
     [](const auto &row) { return std::string(row.param.name); });
 

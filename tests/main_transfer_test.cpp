@@ -604,11 +604,14 @@ TEST_P(FilesDropped, AreCopiedOrMovedInAndWhatIsNoReplayIsRefusedOnce)
     fs::create_directory(elsewhere.File("folder.sr2"));
     fs::create_symlink(elsewhere.File("new.sr2"), elsewhere.File("link.sr2"));
     ASSERT_EQ(::mkfifo(elsewhere.File("fifo.sr2").c_str(), 0600), 0);
+    elsewhere.Write("notes", "text"); // what a NUL in a name would cut it to
     sr2.Write("clash.sr2", "best run");
     StartOnFolders();
 
     QMimeData dropped;
-    QList<QUrl> urls{QUrl(QStringLiteral("sftp://host/remote.sr2"))};
+    const QString folder = QString::fromStdString(elsewhere.Path());
+    const QUrl cut(QStringLiteral("file://") + folder + QStringLiteral("/notes%00.sr2"));
+    QList<QUrl> urls{QUrl(QStringLiteral("sftp://host/remote.sr2")), cut};
     for (const char *name :
          {"new.sr2", "clash.sr2", "notes.txt", "folder.sr2", "link.sr2", "fifo.sr2"})
         urls << QUrl::fromLocalFile(QString::fromStdString(elsewhere.File(name)));
@@ -619,12 +622,12 @@ TEST_P(FilesDropped, AreCopiedOrMovedInAndWhatIsNoReplayIsRefusedOnce)
               Qt::CopyAction); // whatever is done: the other program removes nothing
 
     ASSERT_EQ(boxes.size(), 2u);
-    const QString folder = QString::fromStdString(elsewhere.Path());
     EXPECT_EQ(boxes[0].text,
               QStringList({QStringLiteral("次のものはこのコンピューターのリプレイファイルではない"
                                           "ため、取り込めません。"),
-                           QStringLiteral("sftp://host/remote.sr2"), folder + "/notes.txt",
-                           folder + "/folder.sr2", folder + "/link.sr2", folder + "/fifo.sr2"})
+                           QStringLiteral("sftp://host/remote.sr2"), cut.toDisplayString(),
+                           folder + "/notes.txt", folder + "/folder.sr2", folder + "/link.sr2",
+                           folder + "/fifo.sr2"})
                   .join(QStringLiteral("\r\n")));
     EXPECT_TRUE(boxes[1].text.startsWith(move ? QStringLiteral("clash.sr2を移動できません！")
                                               : QStringLiteral("clash.sr2をコピーできません！")));
@@ -632,8 +635,23 @@ TEST_P(FilesDropped, AreCopiedOrMovedInAndWhatIsNoReplayIsRefusedOnce)
     EXPECT_EQ(sr2.Read("clash.sr2"), "best run");
     EXPECT_EQ(fs::exists(elsewhere.File("new.sr2")), !move);
     EXPECT_EQ(elsewhere.Read("clash.sr2"), "dropped run");
+    EXPECT_EQ(elsewhere.Read("notes"), "text");
     EXPECT_THAT(form->FileListBox1->Items(), ElementsAre("clash.sr2", "new.sr2"));
     EXPECT_TRUE(form->FImported); // a backup is called for, as after an Import
+}
+
+// Replays dropped on the holding list call for no backup: the game's folder did not change.
+TEST_P(FilesDropped, OnTheHoldingListCallForNoBackup)
+{
+    elsewhere.Write("new.sr2", "new run");
+    StartOnFolders();
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(elsewhere.File("new.sr2")))});
+    DropOn(form->FileListBox2, &dropped, Qt::CopyAction | Qt::MoveAction,
+           GetParam() ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_EQ(tmp.Read("new.sr2"), "new run");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(form->FImported);
 }
 
 INSTANTIATE_TEST_SUITE_P(CopiedOrMovedWithShift, FilesDropped, testing::Bool());

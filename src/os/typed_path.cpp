@@ -15,15 +15,27 @@ std::optional<std::string> LocalPathOf(const QUrl &url)
 {
     const QString host = url.host();
     if (url.scheme() != QStringLiteral("file") ||
-        !(host.isEmpty() || host == QStringLiteral("localhost")))
+        !(host.isEmpty() || host == QStringLiteral("localhost"))) {
+        errno = EXDEV;
         return std::nullopt;
-    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    }
+    std::string path =
+        QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    if (path.find('\0') != std::string::npos) { // no path holds one: it would end there
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    return path;
 }
 
 std::optional<std::string> FromTyped(const QString &text, const std::string &home,
                                      const std::string &base)
 {
     const std::string typed = text.toStdString();
+    if (typed.find('\0') != std::string::npos) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
     // A path, even one holding "://" (a folder may be named "a:"), else perhaps a URL.
     if (!typed.starts_with('/') && !typed.starts_with('~') && text.contains(QStringLiteral("://")))
         return LocalPathOf(QUrl(text, QUrl::TolerantMode));

@@ -11,13 +11,14 @@ class QUrl;
 
 namespace paths {
 
-// The path, as bytes, of a file:// URL of this computer (percent-decoded: any bytes); nothing
-// for a URL of another kind (sftp://, say) or of another computer.
+// The path, as bytes, of a file:// URL of this computer (percent-decoded: any bytes but NUL);
+// nothing for a URL of another kind (sftp://, say) or of another computer (errno EXDEV), or
+// one holding a NUL (EINVAL).
 std::optional<std::string> LocalPathOf(const QUrl &url);
 
 // The path, as bytes, that `text` names: "~" and "~/..." are in `home`, a file:// URL of this
-// computer is its path, and a relative path is taken from `base`. Nothing for a URL of another
-// kind or of another computer.
+// computer is its path, and a relative path is taken from `base`. Nothing, errno set, as for
+// LocalPathOf, and for a text holding a NUL (EINVAL).
 std::optional<std::string> FromTyped(const QString &text, const std::string &home,
                                      const std::string &base);
 

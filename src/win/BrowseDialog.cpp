@@ -358,7 +358,7 @@ void TBrowseDialog::GoToTypedPath()
         }
         // Said of the text as typed: EXDEV for a place of another computer.
         if (!error)
-            error = !path ? EXDEV : folder ? ENOENT : errno;
+            error = folder ? ENOENT : errno;
     }
     FStatus->SetFullText(NoFolderReason(typed, error));
 }
