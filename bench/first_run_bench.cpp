@@ -1,9 +1,12 @@
-// The first run's search for the game's folder in a Wine prefix's C: drive of 2,000 folders
-// (a prefix with a few programs) and of 100,000 folders, the game three levels down in both:
-// the small one must be searched whole well within the budget of 300 ms, the large one given
-// up at the budget ("found" tells whether the game was reached by then).
+// The first run's search for the game's folder, within its budget of 300 ms:
+// - in a prefix's C: drive of 2,000 and of 100,000 folders, the game three levels down in
+//   both: the small one must be searched whole well within the budget, the large one given
+//   up at the budget ("found" tells whether the game was reached by then);
+// - in a C: drive whose first folder holds 100,000 entries (a folder of downloads, say);
+// - looking for the prefixes in a home whose ~/Games holds 100,000 folders.
 //
 //   build/bench/first_run_bench
+#include "os/drives.h"
 #include "os/game_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -15,25 +18,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A C: drive of `folders` folders (a tenth under "windows", the rest under "users", a hundred
-// folders to a level), with the game in "Program Files/SEGA/SEGA Rally 2". Made once per
-// size; removed when the program ends.
-class Drive
+// A folder of the benchmark's own, made once per name and removed when the program ends.
+class Folder
 {
 public:
-    explicit Drive(int folders)
-        : FPath(fs::temp_directory_path() / ("mokeran-first-run-bench-" + std::to_string(folders)))
+    Folder(const std::string &name, const std::function<void(const fs::path &)> &make)
+        : FPath(fs::temp_directory_path() / ("mokeran-first-run-bench-" + name))
     {
         fs::remove_all(FPath);
-        for (int i = 0; i < folders / 100; ++i) {
-            const char *top = i < folders / 1000 ? "windows" : "users";
-            for (int j = 0; j < 100; ++j)
-                fs::create_directories(FPath / top / std::to_string(i) / std::to_string(j));
-        }
-        fs::create_directories(FPath / "Program Files/SEGA/SEGA Rally 2");
-        std::ofstream(FPath / "Program Files/SEGA/SEGA Rally 2/SR2_SAVE.DAT") << "save";
+        make(FPath);
     }
-    ~Drive() { fs::remove_all(FPath); }
+    ~Folder() { fs::remove_all(FPath); }
 
     const fs::path &Path() const { return FPath; }
 
@@ -41,19 +36,45 @@ private:
     fs::path FPath;
 };
 
-const Drive &DriveOf(int folders)
+const fs::path &FolderOf(const std::string &name, const std::function<void(const fs::path &)> &make)
 {
-    static std::map<int, Drive> drives;
-    return drives.try_emplace(folders, folders).first->second;
+    static std::map<std::string, Folder> folders;
+    return folders.try_emplace(name, name, make).first->second.Path();
+}
+
+void MakeGame(const fs::path &drive)
+{
+    fs::create_directories(drive / "Program Files/SEGA/SEGA Rally 2");
+    std::ofstream(drive / "Program Files/SEGA/SEGA Rally 2/SR2_SAVE.DAT") << "save";
+}
+
+// A C: drive of `folders` folders (a tenth under "windows", the rest under "users", a hundred
+// folders to a level), with the game in "Program Files/SEGA/SEGA Rally 2".
+const fs::path &DriveOf(int folders)
+{
+    return FolderOf("drive-" + std::to_string(folders), [folders](const fs::path &drive) {
+        for (int i = 0; i < folders / 100; ++i) {
+            const char *top = i < folders / 1000 ? "windows" : "users";
+            for (int j = 0; j < 100; ++j)
+                fs::create_directories(drive / top / std::to_string(i) / std::to_string(j));
+        }
+        MakeGame(drive);
+    });
+}
+
+void Search(benchmark::State &state, const fs::path &drive)
+{
+    bool found = true;
+    for (auto _ : state) {
+        const auto deadline = std::chrono::steady_clock::now() + files::kGameFolderBudget;
+        found &= !files::FindGameFolder({drive.string()}, deadline).empty();
+    }
+    state.counters["found"] = found;
 }
 
 void BM_FindGameFolder(benchmark::State &state)
 {
-    const fs::path &drive = DriveOf(int(state.range(0))).Path();
-    bool found = true;
-    for (auto _ : state)
-        found &= !files::FindGameFolder({drive.string()}).empty();
-    state.counters["found"] = found;
+    Search(state, DriveOf(int(state.range(0))));
 }
 
 BENCHMARK(BM_FindGameFolder)
@@ -61,5 +82,38 @@ BENCHMARK(BM_FindGameFolder)
     ->Arg(2000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
+
+// A C: drive whose "users" folder holds 100,000 files, and the game beside it.
+void BM_FindGameFolderPastAWideFolder(benchmark::State &state)
+{
+    Search(state, FolderOf("wide", [](const fs::path &drive) {
+               fs::create_directories(drive / "users");
+               for (int i = 0; i < 100000; ++i)
+                   std::ofstream(drive / "users" / ("download " + std::to_string(i) + ".zip"));
+               MakeGame(drive);
+           }));
+}
+
+BENCHMARK(BM_FindGameFolderPastAWideFolder)->Unit(benchmark::kMillisecond);
+
+// A home whose ~/Games holds 100,000 folders, none of them a prefix, and ~/.wine.
+void BM_FindWineDrivesInALargeHome(benchmark::State &state)
+{
+    const fs::path &home = FolderOf("home", [](const fs::path &folder) {
+        fs::create_directories(folder / ".wine/drive_c");
+        for (int i = 0; i < 100000; ++i)
+            fs::create_directories(folder / "Games" / std::to_string(i));
+    });
+    size_t drives = 0;
+    for (auto _ : state) {
+        const auto deadline = std::chrono::steady_clock::now() + kWineDrivesBudget;
+        drives = FindWineDrives(home.string(), "", [deadline] {
+                     return std::chrono::steady_clock::now() >= deadline;
+                 }).size();
+    }
+    state.counters["drives"] = double(drives);
+}
+
+BENCHMARK(BM_FindWineDrivesInALargeHome)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -128,10 +128,13 @@ std::string TForm1::DefaultSr2Folder() const
     // A portable copy starts on its own folder, where the player put it beside the game.
     if (!FSettings.inConfigFolder)
         return FSettings.defaultFolder;
+    // One budget for finding the prefixes and searching them: a start-up never waits on a
+    // large home.
+    const auto deadline = std::chrono::steady_clock::now() + files::kGameFolderBudget;
     std::vector<std::string> drives;
-    for (const TDrive &drive : WineDrives())
+    for (const TDrive &drive : WineDrives(deadline))
         drives.push_back(drive.path);
-    const std::string found = files::FindGameFolder(drives);
+    const std::string found = files::FindGameFolder(drives, deadline);
     return found.empty() ? FSettings.defaultFolder : found;
 }
 

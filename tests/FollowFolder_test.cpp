@@ -96,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "", "r101.sr2"},
         OutsideChange{"renamed",
                       [](TempDir &f) { fs::rename(f.File("r105.sr2"), f.File("z.sr2")); }, "z.sr2",
-                      "r105.sr2"}),
+                      "r105.sr2"},
+        OutsideChange{
+            "moved_in_from_another_folder",
+            [](TempDir &f) { fs::rename(TempDir().Write("saved.sr2", "x"), f.File("moved.sr2")); },
+            "moved.sr2", ""}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(FollowFolder, ACurrentReplayThatVanishedIsSimplyGone)

@@ -124,7 +124,7 @@ const Operation kOperations[] = {
      kBatchMoved,
      {"a.sr2", "b.sr2", "c.sr2"}},
     {"move_onto_a_file_system_without_no_replace_renames",
-     {.forceCopy = true, .noUnnamedFiles = true, .noRenameNoReplace = true},
+     {.forceCopy = true, .noUnnamedFiles = true, .failRenameNoReplace = EINVAL},
      PrepareReplay,
      Move,
      kMoved,

@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const auto kNoHurry = [] { return false; };
+
 struct PrefixCase
 {
     const char *name;
@@ -44,7 +46,7 @@ TEST_P(WinePrefixes, AreFoundInOrderOnce)
     for (const auto &[caption, path] : GetParam().drives)
         expected.emplace_back(caption, home.File(path));
     std::vector<std::pair<std::string, std::string>> found;
-    for (const TDrive &drive : FindWineDrives(home.Path(), winePrefix))
+    for (const TDrive &drive : FindWineDrives(home.Path(), winePrefix, kNoHurry))
         found.emplace_back(drive.caption, drive.path);
     EXPECT_EQ(found, expected);
 }
@@ -128,17 +130,33 @@ TEST(WinePrefixFinder, SurvivesOddEnvironments)
 {
     TempDir home;
     const std::string file = home.Write("file", "x");
-    EXPECT_TRUE(FindWineDrives(home.Path(), file).empty());
-    EXPECT_TRUE(FindWineDrives(home.Path(), "/").empty());
-    EXPECT_TRUE(FindWineDrives(home.Path(), "relative/prefix").empty());
-    EXPECT_TRUE(FindWineDrives(home.File("missing"), "").empty());
+    EXPECT_TRUE(FindWineDrives(home.Path(), file, kNoHurry).empty());
+    EXPECT_TRUE(FindWineDrives(home.Path(), "/", kNoHurry).empty());
+    EXPECT_TRUE(FindWineDrives(home.Path(), "relative/prefix", kNoHurry).empty());
+    EXPECT_TRUE(FindWineDrives(home.File("missing"), "", kNoHurry).empty());
 
     // A prefix outside the home folder keeps its full path in the caption.
     TempDir elsewhere;
     fs::create_directories(elsewhere.File("drive_c"));
-    const auto drives = FindWineDrives(home.Path(), elsewhere.Path());
+    const auto drives = FindWineDrives(home.Path(), elsewhere.Path(), kNoHurry);
     ASSERT_EQ(drives.size(), 1u);
     EXPECT_EQ(drives[0].caption, "C: (" + elsewhere.Path() + ")");
+}
+
+// Looking for prefixes stops once its time is up, with the drives found by then: ~/.wine and
+// $WINEPREFIX come first, a home of many folders under ~/Games is not looked through.
+TEST(WinePrefixFinder, StopsWhenTheTimeIsUp)
+{
+    TempDir home;
+    fs::create_directories(home.File(".wine/drive_c"));
+    for (int i = 0; i < 20; ++i)
+        fs::create_directories(home.File("Games/" + std::to_string(i) + "/drive_c"));
+    int looks = 0;
+    const auto drives = FindWineDrives(home.Path(), "", [&looks] { return ++looks > 3; });
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives[0].caption, "C: (~/.wine)");
+    EXPECT_LT(drives.size(), 5u);
+    EXPECT_EQ(FindWineDrives(home.Path(), "", kNoHurry).size(), 21u);
 }
 
 TEST(ComputerDrives, AHomeThatIsTheRootIsShownOnce)

@@ -1,6 +1,7 @@
 #include "Seams.h"
 #include "TempDir.h"
 #include "os/files.h"
+#include "os/own_files.h"
 #include "win/fileapi.h"
 #include "win/profile.h"
 
@@ -216,6 +217,7 @@ TEST_P(FaultTable, LeaveSourceWholeTargetOldAndNothingBeside)
     EXPECT_EQ(target.Read(".mokeran-XXXXXX"), "a file named like the temporary files' pattern");
     EXPECT_EQ(std::distance(fs::directory_iterator(target.Path()), fs::directory_iterator()),
               targetExisted ? 2 : 1);
+    EXPECT_TRUE(files::TakeNotices().empty()); // nothing of ours left behind to tell of
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,6 +225,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &row) {
         return std::string(std::get<0>(row.param).name) + "_" + std::get<1>(row.param).name;
     });
+
+class NewFileMode : public testing::TestWithParam<std::pair<mode_t, mode_t>>
+{
+};
+
+// A new settings file gets the permission bits the user's umask lets through, as any program's.
+TEST_P(NewFileMode, IsWhatTheUmaskLetsThrough)
+{
+    const auto [umask, mode] = GetParam();
+    TempDir folder;
+    const mode_t before = ::umask(umask);
+    const bool written =
+        WritePrivateProfileStringA("Config", "Sr2Dir", "/a", folder.File("mokeran.ini").c_str());
+    ::umask(before);
+    ASSERT_TRUE(written);
+    struct stat st = {};
+    ASSERT_EQ(::stat(folder.File("mokeran.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, NewFileMode,
+                         testing::Values(std::pair<mode_t, mode_t>{022, 0644},
+                                         std::pair<mode_t, mode_t>{077, 0600},
+                                         std::pair<mode_t, mode_t>{0, 0666}));
 
 using ModeNotKept = TwoFolders<std::tuple<Operation, int>>;
 

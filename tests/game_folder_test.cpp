@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"a/SR2/SR2_SAVE.DAT", 30}, {"b/SR2/SR2.CFG", 5}},
                        {},
                        "a/SR2"},
+        GameFolderCase{
+            "save_and_settings_dated_by_the_save",
+            {{"a/SR2/SR2_SAVE.DAT", 30}, {"a/SR2/SR2.CFG", 0}, {"b/SR2/SR2_SAVE.DAT", 10}},
+            {},
+            "b/SR2"},
         GameFolderCase{"six_levels_deep", {{"a/1/2/3/4/5/6/SR2.CFG", 0}}, {}, "a/1/2/3/4/5/6"},
         GameFolderCase{"seven_levels_too_deep", {{"a/1/2/3/4/5/6/7/SR2.CFG", 0}}, {}, ""},
         GameFolderCase{"behind_a_link",
@@ -100,6 +105,17 @@ TEST_F(GameFolder, StopsWhenTheTimeIsUpWithWhatItFoundSoFar)
     EXPECT_EQ(files::FindGameFolder(Drives(), afterReads(4)), "");
     folderReads = 0;
     EXPECT_EQ(files::FindGameFolder(Drives(), afterReads(1000)), root.File("a/1/2/3/SR2"));
+}
+
+// The time is looked at while a large folder is read too, not only between two folders: one of
+// 100,000 entries takes longer than the whole search may.
+TEST_F(GameFolder, LooksAtTheTimeWhileALargeFolderIsRead)
+{
+    for (int i = 0; i < 1000; ++i)
+        TempDir::WriteFile(root.File("a/" + std::to_string(i) + ".txt"), "");
+    int looks = 0;
+    files::FindGameFolder({root.File("a")}, [&looks] { return ++looks > 1; });
+    EXPECT_EQ(looks, 2); // before the folder, and within it
 }
 
 } // namespace

@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
               {.forceCopy = true, .failCreate = EDQUOT},
               "フォルダ「%1」にリプレイを移動できません。ディスクの使用量の制限を超えています。"},
         Cause{"no_way_to_place_without_replacing",
-              {.forceCopy = true, .noHardLinks = true, .noRenameNoReplace = true},
+              {.forceCopy = true, .noHardLinks = true, .failRenameNoReplace = EINVAL},
               "フォルダ「%1」にリプレイを移動できません。"
               "このファイルシステムでは、上書きせずにファイルを置くことができません。"}),
     [](const auto &row) { return std::string(row.param.name); });

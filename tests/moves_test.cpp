@@ -6,6 +6,7 @@
 #include "os/sweep.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,9 @@ public:
     // A newer run under the source's name: written into the same file, as most programs save,
     // longer each time so that no two states look alike.
     void RewriteInPlace() { source.Write("a.sr2", "newer run" + std::string(++rewrites, '!')); }
+
+    // The source's permissions changed, its content not: only its change time tells.
+    void ChangeMode() { fs::permissions(from, fs::perms::group_write, fs::perm_options::add); }
 
     // A newer run renamed over the source's name, as careful programs save.
     void RenameOver()
@@ -102,7 +106,7 @@ TEST_P(RaceDuringAMove, MovesTheLastStateOrKeepsTheSource)
     errno = 0;
     const bool moved = MoveWith(
         race.step, [&] { (this->*race.change)(); }, race.times);
-    const std::string last = "newer run" + std::string(rewrites, '!');
+    const std::string last = rewrites == 0 ? "old run" : "newer run" + std::string(rewrites, '!');
     EXPECT_EQ(moved, race.moves);
     EXPECT_EQ(placings, race.placings);
     if (race.moves) {
@@ -128,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Race{"rewritten_in_place_at_every_copy", files::Step::Written,
                          &CopyingMove::RewriteInPlace, kEveryTime, false, 0},
                     Race{"renamed_over_at_every_copy", files::Step::Placed,
-                         &CopyingMove::RenameOver, kEveryTime, false, 3}),
+                         &CopyingMove::RenameOver, kEveryTime, false, 3},
+                    Race{"permissions_changed_once_the_copy_stands", files::Step::Placed,
+                         &CopyingMove::ChangeMode, 1, true, 2}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(CopyingMove, NewFileUnderTheSourceNameWhileTheSourceIsSetAsideIsNeverTouched)
@@ -225,6 +231,31 @@ TEST_F(CopyingMove, SourceFolderRenamedWhileTheSourceIsSetAsideKeepsNothingHidde
     }
 }
 
+// Where no lease tells of writers, a source rewritten in place while set aside, its size the
+// same and its time later, is seen by its time: moved in its new state, never removed with it.
+TEST_F(CopyingMove, WithoutLeasesASameSizeRewriteWhileSetAsideIsSeenByItsTime)
+{
+    files::FaultInjection faults{.forceCopy = true, .noLeases = true, .quietMs = 0};
+    EXPECT_TRUE(MoveWith(
+        files::Step::SetAside,
+        [&] {
+            const std::string aside = SetAsideSource();
+            TempDir::WriteFile(aside, "new run");
+            fs::last_write_time(aside, fs::last_write_time(aside) + std::chrono::seconds(1));
+        },
+        1, faults));
+    EXPECT_EQ(target.Read("a.sr2"), "new run");
+    EXPECT_THAT(source.Names(), IsEmpty());
+}
+
+// A file system that keeps no locks moves as any other.
+TEST_F(CopyingMove, WithoutLocksMovesAsAnyOther)
+{
+    EXPECT_TRUE(MoveWith(files::Step::Placed, [] {}, 1, {.forceCopy = true, .failFlock = ENOLCK}));
+    EXPECT_EQ(target.Read("a.sr2"), "old run");
+    EXPECT_THAT(source.Names(), IsEmpty());
+}
+
 TEST_F(CopyingMove, SourceLockedByAnotherMoveIsInUse)
 {
     const int other = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -273,23 +304,30 @@ INSTANTIATE_TEST_SUITE_P(
         FileSystemKind{"named_temporaries", {.forceCopy = true, .noUnnamedFiles = true}},
         FileSystemKind{"no_hard_links", {.forceCopy = true, .noHardLinks = true}},
         FileSystemKind{"no_no_replace_rename",
-                       {.forceCopy = true, .noUnnamedFiles = true, .noRenameNoReplace = true}}),
+                       {.forceCopy = true, .noUnnamedFiles = true, .failRenameNoReplace = EINVAL}}),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST(RenameNoReplace, WithoutTheNoReplaceFlagALinkStillNeverReplaces)
+class WithoutTheNoReplaceFlag : public testing::TestWithParam<int>
 {
+};
+
+// Where renameat2 knows no RENAME_NOREPLACE, the file system (EINVAL) or the kernel (ENOSYS), a
+// hard link still never replaces.
+TEST_P(WithoutTheNoReplaceFlag, ALinkStillNeverReplaces)
+{
+    const int unknown = GetParam();
     TempDir dir;
     const std::string mine = dir.Write("a.sr2", "mine");
     dir.Write("b.sr2", "theirs");
     {
-        const Faults faults(files::Faults(), {.noRenameNoReplace = true});
+        const Faults faults(files::Faults(), {.failRenameNoReplace = unknown});
         errno = 0;
         EXPECT_FALSE(files::MoveNoReplace(mine, dir.File("b.sr2")));
         EXPECT_EQ(errno, EEXIST);
         EXPECT_TRUE(files::MoveNoReplace(mine, dir.File("c.sr2")));
     }
     {
-        const Faults faults(files::Faults(), {.noHardLinks = true, .noRenameNoReplace = true});
+        const Faults faults(files::Faults(), {.noHardLinks = true, .failRenameNoReplace = unknown});
         errno = 0;
         EXPECT_FALSE(files::MoveNoReplace(dir.File("c.sr2"), dir.File("d.sr2")));
         EXPECT_EQ(errno, EOPNOTSUPP); // no way to place a file without replacing
@@ -298,6 +336,9 @@ TEST(RenameNoReplace, WithoutTheNoReplaceFlagALinkStillNeverReplaces)
     EXPECT_EQ(dir.Read("b.sr2"), "theirs");
     EXPECT_EQ(dir.Read("c.sr2"), "mine");
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, WithoutTheNoReplaceFlag, testing::Values(EINVAL, ENOSYS),
+                         [](const auto &row) { return row.param == EINVAL ? "EINVAL" : "ENOSYS"; });
 
 struct StuckTemporary
 {
@@ -348,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TemporaryThatCannotBeRemoved,
                          testing::Values(StuckTemporary{"after_its_second_name_was_made",
                                                         {.forceCopy = true,
                                                          .noUnnamedFiles = true,
-                                                         .noRenameNoReplace = true,
+                                                         .failRenameNoReplace = EINVAL,
                                                          .failRemovingTemporary = EIO},
                                                         false,
                                                         EIO},

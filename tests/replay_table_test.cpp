@@ -125,7 +125,7 @@ TEST_P(SortedTable, InTheColumnsOrder)
 {
     folder.Write("b.sr2", MakeReplay({.timeMs = 90000}));
     folder.Write("A.sr2", MakeReplay({.timeMs = 5000}));
-    folder.Write("c.sr2", MakeReplay({.timeMs = 90000}));
+    folder.Write("C.sr2", MakeReplay({.timeMs = 90000}));
     folder.Write("broken.sr2", "short");
     folder.Write("d.sr2", MakeReplay({.timeMs = -20}));
     folder.Write("é.sr2", MakeReplay({.timeMs = 95000})); // after every ASCII name, as in a list
@@ -140,15 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SortCase{"time_up",
                              TReplayRows::Time,
                              Qt::AscendingOrder,
-                             {"d.sr2", "A.sr2", "b.sr2", "c.sr2", "é.sr2", "broken.sr2"}},
+                             {"d.sr2", "A.sr2", "b.sr2", "C.sr2", "é.sr2", "broken.sr2"}},
                     SortCase{"time_down",
                              TReplayRows::Time,
                              Qt::DescendingOrder,
-                             {"é.sr2", "b.sr2", "c.sr2", "A.sr2", "d.sr2", "broken.sr2"}},
+                             {"é.sr2", "b.sr2", "C.sr2", "A.sr2", "d.sr2", "broken.sr2"}},
                     SortCase{"names_up",
                              TReplayRows::Name,
                              Qt::AscendingOrder,
-                             {"A.sr2", "b.sr2", "broken.sr2", "c.sr2", "d.sr2", "é.sr2"}}),
+                             {"A.sr2", "b.sr2", "broken.sr2", "C.sr2", "d.sr2", "é.sr2"}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A replay rewritten with another time moves to its new place in a table sorted by TIME.
@@ -412,6 +412,20 @@ TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
     EXPECT_TRUE(restored.filter.bestOnly);
     EXPECT_FALSE(restored.chartShown);
     EXPECT_TRUE(again.Chart()->isHidden());
+}
+
+// Every mode the filter can keep comes back as it was kept.
+TEST_F(ReplayTableOfTheMainWindow, EveryModeOfTheFilterComesBack)
+{
+    for (const int mode : {-1, 1, 2, 3, 4}) {
+        TReplayTableState state;
+        state.filter.mode = mode;
+        WriteIni("");
+        TIniFile ini(IniPath());
+        for (const auto &[key, value] : state.Values())
+            ini.WriteString(TReplayTableState::kSection, key, value);
+        EXPECT_EQ(TReplayTableState::Read(TIniFile(IniPath())).filter.mode, mode);
+    }
 }
 
 // Values that cannot be read back leave their defaults.

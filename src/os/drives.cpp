@@ -43,8 +43,9 @@ constexpr TPrefixPlace kPrefixPlaces[] = {
 class TWineDriveFinder
 {
 public:
-    explicit TWineDriveFinder(const std::string &home)
+    TWineDriveFinder(const std::string &home, const std::function<bool()> &timeIsUp)
         : FHome(home)
+        , FTimeIsUp(timeIsUp)
     {
     }
 
@@ -67,13 +68,18 @@ public:
         // Prefixes may have hidden names of their own.
         for (const std::string_view name :
              files::ListSubfolders(folder, files::HiddenEntries::Keep)) {
+            if (FTimeIsUp())
+                return;
             const std::string prefix = paths::Join(folder, name);
             Consider(*place.inside ? paths::Join(prefix, place.inside) : prefix);
             // A prefix may itself hold prefixes (~/Games/X and ~/Games/X/Y).
             if (place.twoLevels) {
                 for (const std::string_view inner :
-                     files::ListSubfolders(prefix, files::HiddenEntries::Keep))
+                     files::ListSubfolders(prefix, files::HiddenEntries::Keep)) {
+                    if (FTimeIsUp())
+                        return;
                     Consider(paths::Join(prefix, inner));
+                }
             }
         }
     }
@@ -82,26 +88,32 @@ public:
 
 private:
     std::string FHome;
+    const std::function<bool()> &FTimeIsUp;
     std::set<std::string> FSeen;
     std::vector<TDrive> FDrives;
 };
 
 } // namespace
 
-std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix)
+std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix,
+                                   const std::function<bool()> &timeIsUp)
 {
     const std::string homeFolder = paths::WithoutTrailingSlash(home);
-    TWineDriveFinder finder(homeFolder);
+    TWineDriveFinder finder(homeFolder, timeIsUp);
     if (winePrefix.starts_with('/'))
         finder.Consider(paths::WithoutTrailingSlash(winePrefix));
     finder.Consider(paths::Join(homeFolder, ".wine"));
-    for (const TPrefixPlace &place : kPrefixPlaces)
+    for (const TPrefixPlace &place : kPrefixPlaces) {
+        if (timeIsUp())
+            break;
         finder.ConsiderEachIn(place);
+    }
     return std::move(finder).Drives();
 }
 
-std::vector<TDrive> WineDrives()
+std::vector<TDrive> WineDrives(std::chrono::steady_clock::time_point deadline)
 {
     const char *winePrefix = std::getenv("WINEPREFIX");
-    return FindWineDrives(files::HomeFolder(), winePrefix ? winePrefix : "");
+    return FindWineDrives(files::HomeFolder(), winePrefix ? winePrefix : "",
+                          [deadline] { return std::chrono::steady_clock::now() >= deadline; });
 }

@@ -3,6 +3,8 @@
 // lives here. Looking for prefixes reads only those few folders, never recursively.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,17 @@ struct TDrive
 // levels under the last two, as Lutris and Heroic keep them), and Proton's
 // steamapps/compatdata/<number>/pfx of Steam (~/.local/share/Steam, ~/.steam/steam, the Flatpak
 // Steam); hidden names too, each drive found once. Captioned "C: (~/.wine)": the prefix, the
-// home folder written "~". A folder that cannot be read is skipped.
-std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix);
+// home folder written "~". A folder that cannot be read is skipped. Those found before
+// `timeIsUp` (asked before each folder is looked into) says so: a home may hold 100,000 folders
+// where prefixes are looked for.
+std::vector<TDrive> FindWineDrives(const std::string &home, const std::string &winePrefix,
+                                   const std::function<bool()> &timeIsUp);
 
-// The Wine drives of the user ($HOME and $WINEPREFIX as the environment gives them).
-std::vector<TDrive> WineDrives();
+// How long looking for the Wine drives may take: a window waits on it.
+constexpr std::chrono::milliseconds kWineDrivesBudget{300};
+
+// The Wine drives of the user ($HOME and $WINEPREFIX as the environment gives them), found
+// until `deadline`.
+std::vector<TDrive>
+WineDrives(std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() +
+                                                            kWineDrivesBudget);

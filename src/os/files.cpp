@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -36,6 +37,16 @@ bool IsOfKind(int folderFd, const dirent &entry, EntryKind kind)
     if (::fstatat(folderFd, entry.d_name, &st, 0) != 0)
         return false;
     return kind == EntryKind::File ? S_ISREG(st.st_mode) : S_ISDIR(st.st_mode);
+}
+
+// Takes the lock without waiting, as the seam of a file system without locks lets it.
+int TryFlock(int fd)
+{
+    if (Faults().failFlock != 0) {
+        errno = Faults().failFlock;
+        return -1;
+    }
+    return ::flock(fd, LOCK_EX | LOCK_NB);
 }
 
 } // namespace
@@ -133,6 +144,21 @@ bool MakeFolders(const std::string &folder)
     if (::stat(folder.c_str(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) || Fail(ENOTDIR);
+}
+
+Lock LockExclusive(int fd)
+{
+    int locked = 0;
+    do
+        locked = TryFlock(fd);
+    while (locked != 0 && errno == EINTR);
+    if (locked == 0)
+        return Lock::Held;
+    if (errno == EWOULDBLOCK) {
+        errno = EBUSY;
+        return Lock::InUse;
+    }
+    return Lock::NotSupported;
 }
 
 std::string HomeFolder()

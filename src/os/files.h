@@ -89,6 +89,16 @@ int FolderWriteError(const std::string &folder);
 // alone. False, errno set, when one cannot be made (a file stands in the way, say).
 bool MakeFolders(const std::string &folder);
 
+enum class Lock
+{
+    Held,        // ours until the descriptor is closed
+    InUse,       // another holds it
+    NotSupported // the file system keeps no such locks
+};
+// Takes the exclusive lock of the open file `fd` without waiting; a file system that keeps no
+// locks (NotSupported) leaves the file to whoever works on it.
+Lock LockExclusive(int fd);
+
 // The user's home folder: $HOME, or the account's entry when that is not set.
 std::string HomeFolder();
 
@@ -117,20 +127,22 @@ enum class Step
 // Seams for tests of the failure paths.
 struct FaultInjection
 {
-    bool forceCopy = false;         // moves between folders fail with EXDEV, as across file systems
-    long failAfterBytes = -1;       // writes to new files fail (ENOSPC) past this many bytes
-    bool noHardLinks = false;       // the file system has no hard links and no unnamed files (FAT)
-    bool noUnnamedFiles = false;    // the file system has no O_TMPFILE
-    bool noRenameNoReplace = false; // renameat2 knows no RENAME_NOREPLACE (EINVAL)
-    int failCreate = 0;             // creating a new file fails with this errno
-    int failChmod = 0;              // giving a new file its permission bits fails with this errno
-    int failRemovingTemporary = 0;  // removing a temporary's hidden name fails with this errno
-    int failSyncfs = 0;             // flushing a whole file system at once fails with this errno
-    int failFsync = 0;              // flushing a file fails with this errno
-    int failFolderSync = 0;         // flushing a folder's entries fails with this errno
-    bool noLeases = false;          // the file system takes no leases (FUSE, a network share)
-    long quietMs = -1;              // the quiet time before a copy without a lease, if not 1 s
+    bool forceCopy = false;        // moves between folders fail with EXDEV, as across file systems
+    long failAfterBytes = -1;      // writes to new files fail (ENOSPC) past this many bytes
+    bool noHardLinks = false;      // the file system has no hard links and no unnamed files (FAT)
+    bool noUnnamedFiles = false;   // the file system has no O_TMPFILE
+    int failRenameNoReplace = 0;   // renameat2 knows no RENAME_NOREPLACE: EINVAL (the file
+                                   // system), ENOSYS (the kernel)
+    int failCreate = 0;            // creating a new file fails with this errno
+    int failChmod = 0;             // giving a new file its permission bits fails with this errno
+    int failRemovingTemporary = 0; // removing a temporary's hidden name fails with this errno
+    int failSyncfs = 0;            // flushing a whole file system at once fails with this errno
+    int failFsync = 0;             // flushing a file fails with this errno
+    int failFolderSync = 0;        // flushing a folder's entries fails with this errno
+    bool noLeases = false;         // the file system takes no leases (FUSE, a network share)
+    long quietMs = -1;             // the quiet time before a copy without a lease, if not 1 s
     std::string trashTopFolder = {}; // files are on a volume of their own with this top folder
+    int failFlock = 0;               // locking a file fails with this errno
     std::function<void(Step)> atStep = {}; // runs at each step
 };
 FaultInjection &Faults();

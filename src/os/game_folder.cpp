@@ -13,6 +13,9 @@ namespace files {
 
 namespace {
 
+// How many entries of a folder are read between two looks at the clock.
+constexpr size_t kEntriesBetweenClocks = 256;
+
 struct TFolderToRead
 {
     std::string path;
@@ -56,13 +59,15 @@ public:
         while (!FToRead.empty() && !timeIsUp()) {
             const TFolderToRead folder = std::move(FToRead.front());
             FToRead.pop_front();
-            Read(folder);
+            Read(folder, timeIsUp);
         }
         return FBest.path;
     }
 
 private:
-    void Read(const TFolderToRead &folder)
+    // Reads one folder, until its time is up: a folder of 100,000 entries takes longer than
+    // the whole search may.
+    void Read(const TFolderToRead &folder, const std::function<bool()> &timeIsUp)
     {
         const int fd = ::open(folder.path.c_str(),
                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -75,7 +80,9 @@ private:
         }
         TGameFolder found{folder.path};
         bool isGameFolder = false;
-        while (const dirent *entry = ::readdir(dir.get())) {
+        for (size_t entries = 1; const dirent *entry = ::readdir(dir.get()); ++entries) {
+            if (entries % kEntriesBetweenClocks == 0 && timeIsUp())
+                break;
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
@@ -112,9 +119,9 @@ std::string FindGameFolder(const std::vector<std::string> &drives,
     return TGameFolderSearch(drives).Run(timeIsUp);
 }
 
-std::string FindGameFolder(const std::vector<std::string> &drives)
+std::string FindGameFolder(const std::vector<std::string> &drives,
+                           std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kGameFolderBudget;
     return FindGameFolder(drives,
                           [deadline] { return std::chrono::steady_clock::now() >= deadline; });
 }

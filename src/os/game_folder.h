@@ -15,12 +15,14 @@ constexpr int kGameFolderDepth = 6; // folder levels below a drive
 constexpr std::chrono::milliseconds kGameFolderBudget{300};
 
 // Of the game's folders found below `drives` before `timeIsUp` (asked before each folder is
-// read) says so, the one whose save file changed last (its settings file where it has no
-// save); empty when none was found.
+// read, and every few hundred entries of one) says so, the one whose save file changed last
+// (its settings file where it has no save); empty when none was found. A folder whose reading
+// the time cut short counts with what was read of it.
 std::string FindGameFolder(const std::vector<std::string> &drives,
                            const std::function<bool()> &timeIsUp);
 
-// The same, searching for kGameFolderBudget at most.
-std::string FindGameFolder(const std::vector<std::string> &drives);
+// The same, searching until `deadline` at most.
+std::string FindGameFolder(const std::vector<std::string> &drives,
+                           std::chrono::steady_clock::time_point deadline);
 
 } // namespace files

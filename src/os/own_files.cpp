@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <random>
-#include <sys/file.h>
 #include <utility>
 
 namespace files {
@@ -55,17 +54,6 @@ std::string KeptName(const std::string &path, int number)
 {
     const std::string kept = path + ".mokeran-kept";
     return number <= 1 ? kept : kept + '-' + std::to_string(number);
-}
-
-Lock LockExclusive(int fd)
-{
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return Lock::Held;
-    if (errno == EWOULDBLOCK) {
-        errno = EBUSY;
-        return Lock::InUse;
-    }
-    return Lock::NotSupported;
 }
 
 void Notify(Notice notice)

@@ -1,8 +1,8 @@
 // The files of our own that stand beside a player's files for a moment: a temporary being
 // written (".mokeran-XXXXXX") and a file moved aside to be checked before it is removed
-// (".mokeran-XXXXXX.<its name>"). Their names, their locks (held while they are in use, so
-// that a sweep can tell a file left by a crash from one at work), and the notices of those
-// that could not be cleared away or put back under their names.
+// (".mokeran-XXXXXX.<its name>"). Their names, and the notices of those that could not be
+// cleared away or put back under their names; each is locked while it is in use (files.h),
+// so that a sweep can tell a file left by a crash from one at work.
 #pragma once
 
 #include <optional>
@@ -29,15 +29,6 @@ std::optional<OwnName> ParseOwnName(std::string_view name);
 // The visible name under which a file moved aside from `path` is kept when a new file has
 // taken its name: `path` with ".mokeran-kept" appended, numbered from the second on.
 std::string KeptName(const std::string &path, int number);
-
-enum class Lock
-{
-    Held,        // ours until the descriptor is closed
-    InUse,       // another holds it
-    NotSupported // the file system keeps no such locks
-};
-// Takes the exclusive lock of the open file `fd` without waiting.
-Lock LockExclusive(int fd);
 
 // What the user must be told beyond an operation's success or failure.
 struct Notice

@@ -21,8 +21,8 @@ constexpr int kKeptNames = 100;
 
 int RenameAt2NoReplace(int fromFolder, const std::string &from, int toFolder, const std::string &to)
 {
-    if (Faults().noRenameNoReplace) {
-        errno = EINVAL;
+    if (Faults().failRenameNoReplace != 0) {
+        errno = Faults().failRenameNoReplace;
         return -1;
     }
     return ::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE);
