@@ -20,6 +20,7 @@
 #include "os/moves.h"
 #include "replay_table_state.h"
 #include "settings_location.h"
+#include "vcl/FileCtrl.h"
 #include "vcl/Forms.h"
 
 #include <QPointer>
@@ -36,7 +37,6 @@ class QMenu;
 class QMenuBar;
 class TBitBtn;
 class TFolderDialog;
-class TFileListBox;
 class TReplayTable;
 class TSpeedButton;
 enum class TReplaySide;
@@ -172,7 +172,9 @@ private:
     // copied into its folder as a transfer moves them; anything else is refused in one
     // warning.
     void TakeDroppedFiles(const TFileListBox &list, const QList<QUrl> &files, bool move);
-    void RefreshLists();
+    // Re-reads both lists and switches the transfer commands off; a folder whose loss was told
+    // already is told again only as `report` says.
+    void RefreshLists(TFileListBox::LossReport report);
     // Shows `name` of the list of `side` as a click on it does: made current, selected alone,
     // scrolled to, its header shown, its transfer command switched on.
     void ShowReplayOfTable(TReplaySide side, const std::string &name);

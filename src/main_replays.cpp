@@ -99,6 +99,8 @@ public:
 
     // A folder at fault stopped the transfer: the rest stay where they are.
     bool Stopped() const { return FStopped; }
+    // The folder whose fault stopped it, told to the user; empty when none did.
+    const std::string &ToldFolder() const { return FToldFolder; }
     bool AnyMoved() const { return FAnyMoved; }
 
     void ShowNotices() const
@@ -120,6 +122,7 @@ private:
                                                   FDestination, FCopying)) {
             ShowWarning(QStringList{FolderFaultText(*fault, FCopying)} + notices);
             FStopped = true;
+            FToldFolder = fault->folder;
         } else {
             ShowWarning(QStringList{paths::DisplayText(paths::NameOf(source)) + FFailureWords +
                                     QString::fromStdString(SysErrorMessage(outcome.error))} +
@@ -132,6 +135,7 @@ private:
     const bool FCopying;
     QStringList FNotices;
     bool FStopped = false;
+    std::string FToldFolder;
     bool FAnyMoved = false;
 };
 
@@ -179,7 +183,7 @@ void TForm1::btnExportClick(TObject *)
 
 void TForm1::btnRefreshClick(TObject *)
 {
-    RefreshLists();
+    RefreshLists(TFileListBox::LossReport::EachTime);
 }
 
 void TForm1::Transfer(const TFileListBox &source, const TFileListBox &destination,
@@ -231,14 +235,19 @@ bool TForm1::TransferFiles(const std::vector<std::string> &replays, const std::s
     }
     finishBatch();
     report.ShowNotices();
-    RefreshLists();
+    // A folder found gone is told once in all: not again by the re-reading or the following.
+    for (TFileListBox *list : {FileListBox1, FileListBox2}) {
+        if (!report.ToldFolder().empty() && list->Directory() == report.ToldFolder())
+            list->FolderLossTold();
+    }
+    RefreshLists(TFileListBox::LossReport::Once);
     return report.AnyMoved();
 }
 
-void TForm1::RefreshLists()
+void TForm1::RefreshLists(TFileListBox::LossReport report)
 {
     // Each list on its own: one that cannot be re-read is reported and the other still is.
-    RunHandler([this] { FileListBox1->Update(); });
-    RunHandler([this] { FileListBox2->Update(); });
+    RunHandler([this, report] { FileListBox1->Update(report); });
+    RunHandler([this, report] { FileListBox2->Update(report); });
     SwitchTransferCommandsOff();
 }

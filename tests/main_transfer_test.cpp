@@ -9,15 +9,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -159,6 +163,73 @@ TEST_F(Transfer, AReplayArrivingDuringAWarningMovesNothingElse)
     EXPECT_THAT(tmp.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
 }
 
+// The progress dialog's clock has run out: its show timer fired and was not set again.
+bool ProgressClockRanOut(QWidget *form)
+{
+    auto *progress = form->findChild<QProgressDialog *>();
+    auto *clock = progress ? progress->findChild<QTimer *>(QStringLiteral("showTimer")) : nullptr;
+    return clock && !clock->isActive();
+}
+
+// A warning left open past the progress dialog's half second: its time does not count, the
+// dialog never comes over it; after OK the transfer goes on as if the warning had been
+// answered at once, and the replays after the clash move.
+TEST_F(Transfer, AWarningLeftOpenKeepsTheProgressAwayAndTheRestMoves)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2", "d.sr2"})
+        tmp.Write(name, std::string("new ") + name);
+    sr2.Write("b.sr2", "old b");
+    StartOnFolders();
+    SelectAll(form->FileListBox2);
+    form->SetImportEnabled(true);
+    bool shownOverTheBox = true;
+    onBox = [&](const RecordedBox &) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ProgressClockRanOut(form); }, 10'000));
+        shownOverTheBox = form->findChild<QProgressDialog *>()->isVisible();
+    };
+    form->btnImport->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(shownOverTheBox);
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2", "d.sr2"));
+    EXPECT_EQ(sr2.Read("d.sr2"), "new d.sr2");
+    EXPECT_THAT(tmp.Names(), ElementsAre("b.sr2"));
+}
+
+// The same with the real box, on Qt's own modality: while it waits, it stays the window that
+// takes the user's answer, and Return answers it.
+TEST_F(Transfer, ARealWarningLeftOpenStaysTheOneThatAnswers)
+{
+    for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
+        tmp.Write(name, std::string("new ") + name);
+    sr2.Write("b.sr2", "old b");
+    StartOnFolders();
+    form->show();
+    SelectAll(form->FileListBox2);
+    form->SetImportEnabled(true);
+    application->SetMessageBoxFunction({});
+    bool answeredByTheBox = false;
+    QTimer user;
+    QElapsedTimer boxOpen;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QMessageBox *box = form->findChild<QMessageBox *>();
+        if (!box)
+            return;
+        if (!boxOpen.isValid())
+            boxOpen.start();
+        if (!ProgressClockRanOut(form) && boxOpen.elapsed() < 10'000)
+            return;
+        // The box, not the progress dialog, is the modal window that takes the answer.
+        answeredByTheBox = ProgressClockRanOut(form) && QApplication::activeModalWidget() == box;
+        user.stop();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    user.start(10);
+    form->btnImport->click();
+    EXPECT_TRUE(answeredByTheBox);
+    EXPECT_THAT(sr2.Names(), ElementsAre("a.sr2", "b.sr2", "c.sr2"));
+    EXPECT_THAT(tmp.Names(), ElementsAre("b.sr2"));
+}
+
 // キャンセル pressed while the second of five replays is being copied: that one ends whole, the
 // other three stay, and the rest is as if only the two had been selected.
 TEST_F(Transfer, StoppedAfterTheReplayBeingMovedMovesExactlyThoseBefore)
@@ -278,7 +349,9 @@ TEST_F(Transfer, BothListsOnOneFolderIsAFailedMove)
     EXPECT_FALSE(form->FImported);
 }
 
-TEST_F(Transfer, VanishedDestinationIsReportedOnceAndTheOtherListStillRereads)
+// A destination folder gone is told once in all: by the transfer, not again by the re-reading
+// after it nor by the following of the folder; a Refresh the user asks for tells it again.
+TEST_F(Transfer, VanishedDestinationIsReportedOnceInAllAndTheOtherListStillRereads)
 {
     const std::string gone = sr2.File("gone");
     fs::create_directory(gone);
@@ -291,16 +364,21 @@ TEST_F(Transfer, VanishedDestinationIsReportedOnceAndTheOtherListStillRereads)
     tmp.Write("d.sr2", "d"); // the right list's re-read shows it
 
     form->btnImport->click();
-    ASSERT_EQ(boxes.size(), 2u);
+    QSignalSpy followed(form->FileListBox1, &TFileListBox::FolderFollowed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !followed.isEmpty(); }, 10'000));
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(
         boxes[0],
         Warning(
             QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone))));
-    EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the left list cannot re-read its folder
     for (const char *name : {"a.sr2", "b.sr2", "c.sr2"})
         EXPECT_EQ(tmp.Read(name), name);
     EXPECT_THAT(form->FileListBox2->Items(), ElementsAre("a.sr2", "b.sr2", "c.sr2", "d.sr2"));
     ExpectTransferCommands(false, false);
+
+    form->btnRefreshClick(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the left list cannot re-read its folder
 }
 
 struct Cause
@@ -368,12 +446,13 @@ TEST_F(Transfer, VanishedSourceFolderIsReportedOnce)
     fs::remove_all(gone);
 
     form->btnImportClick(nullptr);
-    ASSERT_EQ(boxes.size(), 2u);
+    QSignalSpy followed(form->FileListBox2, &TFileListBox::FolderFollowed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !followed.isEmpty(); }, 10'000));
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(
         boxes[0],
         Warning(
             QStringLiteral("フォルダ「%1」が見つかりません。").arg(QString::fromStdString(gone))));
-    EXPECT_EQ(boxes[1].flags, MB_OK | MB_ICONSTOP); // the right list cannot re-read its folder
 }
 
 TEST_F(Transfer, ReplaysInUseAreEachReportedWithTheReason)

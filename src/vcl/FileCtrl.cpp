@@ -194,12 +194,19 @@ void TFileListBox::ShowWorkingFolder()
     }
 }
 
-void TFileListBox::Update()
+void TFileListBox::Update(LossReport report)
 {
     if (FDirectory.empty())
         return;
     bool ownFiles = false;
-    files::NameList names = ReadFileNames(FDirectory, FMask, &ownFiles);
+    files::NameList names;
+    try {
+        names = ReadFileNames(FDirectory, FMask, &ownFiles);
+    } catch (const EInOutError &) {
+        if (std::exchange(FFolderLostReported, true) && report == LossReport::Once)
+            return;
+        throw; // to the error report
+    }
     FHoldsFilesOfOurs = ownFiles;
     SetItems(std::move(names));
     Watch(); // again, when the folder was gone and is back

@@ -74,9 +74,20 @@ public:
 
     void SetItemHeight(int height);
 
+    // How a folder that cannot be read is reported by a reading: each time (the user asked for
+    // it), or once until a reading succeeds again (the program's own re-reading).
+    enum class LossReport
+    {
+        EachTime,
+        Once
+    };
     // Reads the folder anew (when it has one); afterwards no item is selected. Throws
-    // EInOutError.
-    void Update();
+    // EInOutError, unless `report` is Once and the folder's loss has been told already: then the
+    // list is left as it was.
+    void Update(LossReport report = LossReport::EachTime);
+    // The loss of the list's folder has been told to the user (by a transfer that found it
+    // gone): neither a reading after it nor the following of the folder tells it again.
+    void FolderLossTold() { FFolderLostReported = true; }
 
     // The list follows its folder: names added, removed or renamed there by anyone show
     // `kFollowDelay` after the last change of a burst, with what the user sees kept (the

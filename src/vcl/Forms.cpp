@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSessionManager>
 #include <QShowEvent>
@@ -280,12 +281,24 @@ void TApplication::Terminate()
 
 int TApplication::MessageBox(const QString &text, const QString &caption, UINT flags)
 {
+    if (FBoxesOpen++ == 0)
+        FBoxOpened = std::chrono::steady_clock::now();
+    const auto closed = qScopeGuard([this] {
+        if (--FBoxesOpen == 0)
+            FTimeInBoxes += std::chrono::steady_clock::now() - FBoxOpened;
+    });
     if (FMessageBox)
         return FMessageBox(text, caption, flags);
     QWidget *owner = QApplication::activeModalWidget();
     if (!owner && FMainForm && FMainForm->isVisible())
         owner = FMainForm;
     return MessageDialog(owner, text, caption, flags);
+}
+
+std::chrono::steady_clock::duration TApplication::TimeInBoxes() const
+{
+    return FTimeInBoxes + (BoxOpen() ? std::chrono::steady_clock::now() - FBoxOpened
+                                     : std::chrono::steady_clock::duration{});
 }
 
 void TApplication::HandleException(std::exception_ptr error)

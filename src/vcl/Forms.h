@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -131,6 +132,12 @@ public:
 
     int MessageBox(const QString &text, const QString &caption, UINT flags);
 
+    // Whether a message box waits for the user now, and how long boxes have waited in all,
+    // the one open included: work that shows its progress leaves that time out, so that no
+    // dialog of its own comes over a box.
+    bool BoxOpen() const { return FBoxesOpen > 0; }
+    std::chrono::steady_clock::duration TimeInBoxes() const;
+
     // The default error report: the exception's message, the title as caption, a stop icon.
     void HandleException(std::exception_ptr error);
 
@@ -152,6 +159,9 @@ private:
     TForm *FMainForm = nullptr;
     bool FSessionAgreed = false;
     TMessageBoxFunction FMessageBox;
+    int FBoxesOpen = 0;
+    std::chrono::steady_clock::time_point FBoxOpened;
+    std::chrono::steady_clock::duration FTimeInBoxes{};
     QObject FSessionReceiver;
 };
 
