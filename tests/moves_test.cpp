@@ -268,18 +268,19 @@ TEST_F(CopyingMove, SourceLockedByAnotherMoveIsInUse)
     EXPECT_THAT(target.Names(), IsEmpty());
 }
 
-struct FileSystemKind
+// Faults of a kind of file system, or of a disk, with a name for a table's row.
+struct NamedFaults
 {
     const char *name;
     files::FaultInjection faults;
 };
 
-void PrintTo(const FileSystemKind &kind, std::ostream *os)
+void PrintTo(const NamedFaults &faults, std::ostream *os)
 {
-    *os << kind.name;
+    *os << faults.name;
 }
 
-class PlacingAMove : public CopyingMove, public testing::WithParamInterface<FileSystemKind>
+class PlacingAMove : public CopyingMove, public testing::WithParamInterface<NamedFaults>
 {
 };
 
@@ -300,11 +301,11 @@ TEST_P(PlacingAMove, NeverReplacesAFileThatTookTheNameMeanwhile)
 INSTANTIATE_TEST_SUITE_P(
     Table, PlacingAMove,
     testing::Values(
-        FileSystemKind{"unnamed_files", {.forceCopy = true}},
-        FileSystemKind{"named_temporaries", {.forceCopy = true, .noUnnamedFiles = true}},
-        FileSystemKind{"no_hard_links", {.forceCopy = true, .noHardLinks = true}},
-        FileSystemKind{"no_no_replace_rename",
-                       {.forceCopy = true, .noUnnamedFiles = true, .failRenameNoReplace = EINVAL}}),
+        NamedFaults{"unnamed_files", {.forceCopy = true}},
+        NamedFaults{"named_temporaries", {.forceCopy = true, .noUnnamedFiles = true}},
+        NamedFaults{"no_hard_links", {.forceCopy = true, .noHardLinks = true}},
+        NamedFaults{"no_no_replace_rename",
+                    {.forceCopy = true, .noUnnamedFiles = true, .failRenameNoReplace = EINVAL}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 class WithoutTheNoReplaceFlag : public testing::TestWithParam<int>
@@ -476,18 +477,7 @@ TEST_F(CopyingBatch, NamesNoCopyBeforeAllAreFlushedAndRemovesNoSourceBeforeAllAr
     }
 }
 
-struct FlushFault
-{
-    const char *name;
-    files::FaultInjection faults;
-};
-
-void PrintTo(const FlushFault &fault, std::ostream *os)
-{
-    *os << fault.name;
-}
-
-class FlushThatFails : public CopyingBatch, public testing::WithParamInterface<FlushFault>
+class FlushThatFails : public CopyingBatch, public testing::WithParamInterface<NamedFaults>
 {
 };
 
@@ -508,9 +498,9 @@ TEST_P(FlushThatFails, FailsTheMovesAndKeepsTheirSources)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FlushThatFails,
-                         testing::Values(FlushFault{"of_the_copies",
-                                                    {.failSyncfs = EIO, .failFsync = EIO}},
-                                         FlushFault{"of_their_folder", {.failFolderSync = EIO}}),
+                         testing::Values(NamedFaults{"of_the_copies",
+                                                     {.failSyncfs = EIO, .failFsync = EIO}},
+                                         NamedFaults{"of_their_folder", {.failFolderSync = EIO}}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // A failure among the moves of a batch is told in its place and takes nothing from the others;
