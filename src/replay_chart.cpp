@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 namespace {
 
@@ -113,30 +114,29 @@ void TReplayChart::Gather()
     FLines.clear();
     FNotice.clear();
     FCourse.clear();
-    QString courseKey;
-    QHash<QString, size_t> lineOfCar;
+    std::uint32_t course = 0;
+    QHash<int, size_t> lineOfCar; // by the car's code: one car, however a folder spells it
     for (int source = 0; source < FRows.rowCount(); ++source) {
         const TReplayRow &row = FRows.Row(source);
         if (!row.header || !FOrder.Keeps(source))
             continue;
-        const QString course = TReplayRows::CourseKey(row);
         if (FLines.empty()) {
-            courseKey = course;
+            course = row.course;
             FCourse = (ModeName(row.header->GameMode) + QLatin1Char(' ') +
                        SecondLine(*row.header).trimmed())
                           .trimmed();
-        } else if (course != courseKey) {
+        } else if (row.course != course) {
             FLines.clear();
             FNotice = QCoreApplication::translate(
                 "mokeran", "COURSE が二つ以上あります。絞り込みで COURSE を一つにすると、"
                            "TIME の推移をグラフにします。");
             return;
         }
-        const QString car = TReplayRows::Text(row, TReplayRows::Car);
+        const int car = row.header->CarNumber;
         auto line = lineOfCar.find(car);
         if (line == lineOfCar.end()) {
             line = lineOfCar.insert(car, FLines.size());
-            FLines.push_back({car, {}, 0});
+            FLines.push_back({CarName(std::uint8_t(car), TReplaySide::Sr2Folder), car, {}, 0});
         }
         FLines[*line].rows.push_back(source);
     }
@@ -154,8 +154,9 @@ void TReplayChart::Gather()
             });
         line.best = size_t(best - line.rows.begin());
     }
-    std::sort(FLines.begin(), FLines.end(),
-              [](const TCarLine &a, const TCarLine &b) { return a.car < b.car; });
+    std::sort(FLines.begin(), FLines.end(), [](const TCarLine &a, const TCarLine &b) {
+        return std::tie(a.car, a.code) < std::tie(b.car, b.code);
+    });
 }
 
 void TReplayChart::Draw()

@@ -20,7 +20,8 @@ public:
     // A car's points.
     struct TCarLine
     {
-        QString car;
+        QString car; // its name, as the game's own folder spells it
+        int code;
         std::vector<int> rows; // rows of the table's model, oldest first
         size_t best = 0;       // among `rows`: the shortest time, the oldest of equal ones
     };

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QScopeGuard>
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -118,11 +119,15 @@ void TReplayRows::AppendRows(TReplaySide side, const std::vector<std::string_vie
         return;
     const int at = First(side) + Count(side);
     beginInsertRows({}, at, at + int(names.size()) - 1);
-    TReplayRow blank;
-    blank.side = side;
-    FRows.insert(FRows.begin() + at, names.size(), blank);
-    for (size_t i = 0; i < names.size(); ++i)
-        FRows[size_t(at) + i].name = names[i];
+    // Made in place at the end, then moved before the other side's rows if they must be.
+    const size_t end = FRows.size();
+    FRows.reserve(end + names.size());
+    for (const std::string_view name : names) {
+        TReplayRow &row = FRows.emplace_back();
+        row.side = side;
+        row.name = name;
+    }
+    std::rotate(FRows.begin() + at, FRows.begin() + std::ptrdiff_t(end), FRows.end());
     FCounts[Index(side)] += int(names.size());
     endInsertRows();
 }
@@ -199,6 +204,8 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
         row.size = result.size;
         row.modifiedMs = result.modifiedMs;
         row.header = std::move(result.header);
+        if (row.header)
+            Number(row);
         row.folded = Folded(row);
     }
     Q_EMIT dataChanged(index(first + results.front().offset, 0),
@@ -253,9 +260,23 @@ QString TReplayRows::Text(const TReplayRow &row, int column)
     }
 }
 
-QString TReplayRows::CourseKey(const TReplayRow &row)
+void TReplayRows::Number(TReplayRow &row)
 {
-    return QString::number(row.header->GameMode) + QLatin1Char('\n') + SecondLine(*row.header);
+    const ReplayHeader &header = *row.header;
+    // The bytes a course is told by in its mode: its name, or its year.
+    std::string course = header.GameMode == 4 ? std::string(1, char(header.YearIndex))
+                         : header.GameMode == 2 || header.GameMode == 3 ? header.CourseName
+                                                                        : std::string();
+    const auto [known, added] = FCourseNumbers.try_emplace({header.GameMode, std::move(course)},
+                                                           std::uint32_t(FCourses.size()));
+    if (added)
+        FCourses.push_back({header.GameMode, SecondLine(header)});
+    row.course = known->second;
+    const auto [driver, newDriver] =
+        FDriverNumbers.try_emplace(header.DriverName, std::uint32_t(FDrivers.size()));
+    if (newDriver)
+        FDrivers.push_back({header.DriverName, DecodeCp932(header.DriverName)});
+    row.driver = driver->second;
 }
 
 QVariant TReplayRows::data(const QModelIndex &index, int role) const

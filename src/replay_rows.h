@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -24,6 +25,10 @@ struct TReplayRow
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
     std::optional<ReplayHeader> header; // nothing when the file was unreadable or too short
+    // With a header: the numbers of its mode and course (or year), and of its driver, among
+    // those of the rows (rows alike share them).
+    std::uint32_t course = 0;
+    std::uint32_t driver = 0;
     // Name, driver, course and car, case-folded, in UTF-8: what the filter looks through. Made
     // when the row is read.
     std::string folded;
@@ -69,9 +74,14 @@ public:
     static QString Text(const TReplayRow &row, int column);
     // What `folded` holds for `row`.
     static std::string Folded(const TReplayRow &row);
-    // The mode and the course (or year) of a row with a header: rows with the same were driven
-    // on the same course.
-    static QString CourseKey(const TReplayRow &row);
+    // The course (or year) of the course number `course`, as the COURSE column says it, and the
+    // driver of the driver number `driver`.
+    const QString &CourseText(std::uint32_t course) const { return FCourses[course].text; }
+    std::uint8_t CourseMode(std::uint32_t course) const { return FCourses[course].mode; }
+    const QString &DriverText(std::uint32_t driver) const { return FDrivers[driver].text; }
+    const std::string &DriverBytes(std::uint32_t driver) const { return FDrivers[driver].bytes; }
+    size_t CourseCount() const { return FCourses.size(); }
+    size_t DriverCount() const { return FDrivers.size(); }
 
 Q_SIGNALS:
     // More rows have been read.
@@ -92,7 +102,24 @@ private:
                           const std::function<void(std::vector<TReadResult>)> &take);
     void TakeResults(TReplaySide side, unsigned generation, std::vector<TReadResult> results);
 
+    // Gives a row read its course and driver numbers.
+    void Number(TReplayRow &row);
+
     std::vector<TReplayRow> FRows; // the SR2 folder's rows, then the holding folder's
+    struct TCourse
+    {
+        std::uint8_t mode;
+        QString text;
+    };
+    std::vector<TCourse> FCourses;
+    std::map<std::pair<std::uint8_t, std::string>, std::uint32_t> FCourseNumbers;
+    struct TDriver
+    {
+        std::string bytes; // code page 932, as the header has them
+        QString text;
+    };
+    std::vector<TDriver> FDrivers;
+    std::map<std::string, std::uint32_t> FDriverNumbers;
     int FCounts[2] = {};
     std::string FFolders[2];
     std::jthread FReadings[2]; // a reading that goes is stopped and waited for

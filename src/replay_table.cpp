@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
@@ -21,6 +22,30 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// A car as its box lists it: its name as the game's own folder spells it, and the code too
+// where several codes have that name.
+QString CarText(int code)
+{
+    const QString name = CarName(std::uint8_t(code), TReplaySide::Sr2Folder);
+    return name == QStringLiteral("UNKNOWN") ? QStringLiteral("%1 (%2)").arg(name).arg(code) : name;
+}
+
+// Adds `text` with `data` to `box` after its first item, in the order of the texts, unless it
+// is there.
+void AddSorted(QComboBox *box, const QString &text, const QVariant &data)
+{
+    if (box->findData(data) >= 0)
+        return;
+    int at = 1;
+    while (at < box->count() && box->itemText(at) < text)
+        ++at;
+    box->insertItem(at, text, data);
+}
+
+} // namespace
+
 TReplayTable::TReplayTable(QWidget *owner)
     : QMainWindow(owner)
     , FRows(new TReplayRows(this))
@@ -28,6 +53,7 @@ TReplayTable::TReplayTable(QWidget *owner)
     , FFilter(new QLineEdit(this))
     , FModeBox(new QComboBox(this))
     , FCarBox(new QComboBox(this))
+    , FDriverBox(new QComboBox(this))
     , FBestOnly(new QCheckBox(QCoreApplication::translate("mokeran", "ベストタイムのみ"), this))
     , FTable(new QTableView(this))
     , FChart(new TReplayChart(*FRows, *FOrder, this))
@@ -51,8 +77,9 @@ TReplayTable::TReplayTable(QWidget *owner)
     connect(FFilter, &QLineEdit::textChanged, this, &TReplayTable::ApplyFilter);
     connect(FModeBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
     connect(FCarBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
+    connect(FDriverBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
     connect(FBestOnly, &QCheckBox::toggled, this, &TReplayTable::ApplyFilter);
-    connect(FRows, &QAbstractItemModel::dataChanged, this, &TReplayTable::ListCars);
+    connect(FRows, &QAbstractItemModel::dataChanged, this, &TReplayTable::ListCarsAndDrivers);
     connect(FTable, &QAbstractItemView::activated, this, &TReplayTable::ChooseCurrent);
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     connect(find, &QShortcut::activated, FFilter, [this] {
@@ -60,9 +87,9 @@ TReplayTable::TReplayTable(QWidget *owner)
         FFilter->selectAll();
     });
     FTable->installEventFilter(this); // its own Ctrl+C copies one cell
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(FOrder, signal, this, &TReplayTable::ShowCounts);
-    connect(FOrder, &QAbstractItemModel::modelReset, this, &TReplayTable::ShowCounts);
+    connect(FOrder, &QAbstractItemModel::layoutAboutToBeChanged, this, &TReplayTable::NoteTopRow);
+    connect(FOrder, &QAbstractItemModel::layoutChanged, this, &TReplayTable::KeepInView);
+    connect(FOrder, &QAbstractItemModel::layoutChanged, this, &TReplayTable::ShowCounts);
     connect(FRows, &TReplayRows::ReadingProgressed, this, &TReplayTable::ShowCounts);
     ShowCounts();
 }
@@ -78,12 +105,15 @@ QLayout *TReplayTable::FilterRow()
     for (int mode = 1; mode <= 4; ++mode)
         FModeBox->addItem(ModeName(std::uint8_t(mode)), mode);
     FCarBox->setAccessibleName(QStringLiteral("CAR"));
-    FCarBox->addItem(QCoreApplication::translate("mokeran", "すべての CAR"), QString());
+    FCarBox->addItem(QCoreApplication::translate("mokeran", "すべての CAR"), -1);
+    FDriverBox->setAccessibleName(QStringLiteral("DRIVER"));
+    FDriverBox->addItem(QCoreApplication::translate("mokeran", "すべての DRIVER"), QString());
     auto *row = new QHBoxLayout;
     row->addWidget(filterLabel);
     row->addWidget(FFilter, 1);
     row->addWidget(FModeBox);
     row->addWidget(FCarBox);
+    row->addWidget(FDriverBox);
     row->addWidget(FBestOnly);
     return row;
 }
@@ -119,10 +149,7 @@ void TReplayTable::SetUpChart()
     FChartTimer->setSingleShot(true);
     FChartTimer->setInterval(200);
     connect(FChartTimer, &QTimer::timeout, this, &TReplayTable::RedrawChart);
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(FOrder, signal, this, &TReplayTable::RedrawChartSoon);
-    connect(FOrder, &QAbstractItemModel::modelReset, this, &TReplayTable::RedrawChartSoon);
-    connect(FOrder, &QAbstractItemModel::dataChanged, this, &TReplayTable::RedrawChartSoon);
+    connect(FOrder, &QAbstractItemModel::layoutChanged, this, &TReplayTable::RedrawChartSoon);
     connect(FChartBox, &QCheckBox::toggled, this, [this](bool shown) {
         FChart->setVisible(shown);
         RedrawChartSoon();
@@ -180,9 +207,13 @@ void TReplayTable::SetState(const TReplayTableState &state)
     const TReplayOrder::TFilter &filter = state.filter;
     FFilter->setText(filter.text);
     FModeBox->setCurrentIndex(std::max(0, FModeBox->findData(filter.mode)));
-    if (!filter.car.isEmpty() && FCarBox->findData(filter.car) < 0)
-        FCarBox->addItem(filter.car, filter.car); // before any row of that car is read
+    // Listed before any row of that car or driver is read.
+    if (filter.car >= 0)
+        AddSorted(FCarBox, CarText(filter.car), filter.car);
     FCarBox->setCurrentIndex(std::max(0, FCarBox->findData(filter.car)));
+    if (!filter.driver.isEmpty())
+        AddSorted(FDriverBox, filter.driver, filter.driver);
+    FDriverBox->setCurrentIndex(std::max(0, FDriverBox->findData(filter.driver)));
     FBestOnly->setChecked(filter.bestOnly);
     ApplyFilter();
     FChartBox->setChecked(state.chartShown);
@@ -237,27 +268,48 @@ QString TReplayTable::SelectedText() const
 void TReplayTable::ApplyFilter()
 {
     FOrder->SetFilter({FFilter->text(), FModeBox->currentData().toInt(),
-                       FCarBox->currentData().toString(), FBestOnly->isChecked()});
+                       FCarBox->currentData().toInt(), FDriverBox->currentData().toString(),
+                       FBestOnly->isChecked()});
 }
 
-// The cars of the rows just read that the box does not list yet.
-void TReplayTable::ListCars(const QModelIndex &first, const QModelIndex &last)
+void TReplayTable::ListCarsAndDrivers(const QModelIndex &first, const QModelIndex &last)
 {
-    QStringList cars;
-    bool seen[2][256] = {};
+    bool seenCar[256] = {};
+    std::vector<bool> seenDriver(FRows->DriverCount());
     for (int i = first.row(); i <= last.row(); ++i) {
         const TReplayRow &row = FRows->Row(i);
-        if (row.header && !std::exchange(seen[int(row.side)][row.header->CarNumber], true))
-            cars << TReplayRows::Text(row, TReplayRows::Car);
-    }
-    for (const QString &car : cars) {
-        if (FCarBox->findData(car) >= 0)
+        if (!row.header)
             continue;
-        int at = 1; // after "すべての CAR", in the order of the names
-        while (at < FCarBox->count() && FCarBox->itemText(at) < car)
-            ++at;
-        FCarBox->insertItem(at, car, car);
+        if (!std::exchange(seenCar[row.header->CarNumber], true))
+            AddSorted(FCarBox, CarText(row.header->CarNumber), row.header->CarNumber);
+        if (!seenDriver[row.driver]) {
+            seenDriver[row.driver] = true;
+            AddSorted(FDriverBox, FRows->DriverText(row.driver), FRows->DriverText(row.driver));
+        }
     }
+}
+
+void TReplayTable::NoteTopRow()
+{
+    const QModelIndex top = FTable->indexAt(QPoint(0, 0));
+    FTopRow = FTable->verticalScrollBar()->value() == 0 || !top.isValid()
+                  ? -1
+                  : FOrder->mapToSource(top).row();
+}
+
+void TReplayTable::KeepInView()
+{
+    if (FOrder->LastChange() != TReplayOrder::Change::RowsChanged) {
+        if (FTable->currentIndex().isValid())
+            FTable->scrollTo(FTable->currentIndex());
+        return;
+    }
+    const QModelIndex top =
+        FTopRow < 0 ? QModelIndex() : FOrder->mapFromSource(FRows->index(FTopRow, 0));
+    if (top.isValid())
+        FTable->scrollTo(top, QAbstractItemView::PositionAtTop);
+    else if (FTopRow < 0)
+        FTable->scrollToTop();
 }
 
 void TReplayTable::ShowCounts()

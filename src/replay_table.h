@@ -31,6 +31,7 @@ public:
     QLineEdit *FilterField() const { return FFilter; }
     QComboBox *ModeBox() const { return FModeBox; }
     QComboBox *CarBox() const { return FCarBox; }
+    QComboBox *DriverBox() const { return FDriverBox; }
     QCheckBox *BestOnlyBox() const { return FBestOnly; }
     QTableView *Table() const { return FTable; }
     TReplayChart *Chart() const { return FChart; }
@@ -60,7 +61,13 @@ private:
     void SetUpChart();
     void ChooseCurrent();
     void ApplyFilter();
-    void ListCars(const QModelIndex &first, const QModelIndex &last);
+    // The cars and drivers of the rows just read that the boxes do not list yet.
+    void ListCarsAndDrivers(const QModelIndex &first, const QModelIndex &last);
+    // While the rows move: rows that arrive or are read again leave the row at the top at the
+    // top (and the top of the table at the top); the user's sort or filter shows the current
+    // row.
+    void NoteTopRow();
+    void KeepInView();
     void ShowCounts();
     void SelectPointedRow(int row);
     void MarkSelectedRows();
@@ -71,7 +78,8 @@ private:
     TReplayOrder *FOrder;
     QLineEdit *FFilter;
     QComboBox *FModeBox;
-    QComboBox *FCarBox;
+    QComboBox *FCarBox;    // each car by its code
+    QComboBox *FDriverBox; // each driver by the name
     QCheckBox *FBestOnly;
     QTableView *FTable;
     TReplayChart *FChart;
@@ -79,4 +87,5 @@ private:
     QCheckBox *FChartBox;
     QTimer *FChartTimer; // one drawing for the changes of a fifth of a second
     QLabel *FStatus;
+    int FTopRow = -1; // the row of the rows at the top while the rows move; -1: the table's top
 };

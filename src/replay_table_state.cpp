@@ -45,6 +45,23 @@ std::vector<TReplayTableState::TColumn> ColumnsOf(const std::string &text)
     return columns;
 }
 
+// The car's code, or its name as files kept before the code was kept; -1 for any car.
+int CarOf(const std::string &text)
+{
+    bool isCode = false;
+    const int code = QString::fromStdString(text).toInt(&isCode);
+    if (isCode)
+        return code >= 0 && code <= 255 ? code : -1;
+    const QString name = QString::fromStdString(text);
+    for (int car = 0; car <= 255 && !name.isEmpty(); ++car) {
+        for (const TReplaySide side : {TReplaySide::Sr2Folder, TReplaySide::TmpFolder}) {
+            if (CarName(std::uint8_t(car), side) == name)
+                return car;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 TReplayTableState TReplayTableState::Read(const TIniFile &ini)
@@ -62,7 +79,8 @@ TReplayTableState TReplayTableState::Read(const TIniFile &ini)
     const int mode = ini.ReadInteger(kSection, "Mode", -1);
     if (mode >= 1 && mode <= 4)
         state.filter.mode = mode;
-    state.filter.car = QString::fromStdString(ini.ReadString(kSection, "Car", ""));
+    state.filter.car = CarOf(ini.ReadString(kSection, "Car", ""));
+    state.filter.driver = QString::fromStdString(ini.ReadString(kSection, "Driver", ""));
     state.filter.bestOnly = ini.ReadInteger(kSection, "BestOnly", 0) == 1;
     state.chartShown = ini.ReadInteger(kSection, "Chart", 1) != 0;
     state.split = Numbers(ini.ReadString(kSection, "Split", ""), QLatin1Char(','));
@@ -89,7 +107,8 @@ std::vector<std::pair<std::string, std::string>> TReplayTableState::Values() con
         {"SortDescending", sortOrder == Qt::DescendingOrder ? "1" : "0"},
         {"Filter", filter.text.toStdString()},
         {"Mode", std::to_string(filter.mode)},
-        {"Car", filter.car.toStdString()},
+        {"Car", filter.car >= 0 ? std::to_string(filter.car) : std::string()},
+        {"Driver", filter.driver.toStdString()},
         {"BestOnly", filter.bestOnly ? "1" : "0"},
         {"Chart", chartShown ? "1" : "0"},
         {"Split", split.empty() ? "" : std::to_string(split[0]) + "," + std::to_string(split[1])}};

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <tuple>
 
 namespace {
 
@@ -204,7 +205,7 @@ struct NarrowCase
     const char *name;
     QString text;
     int mode; // -1: any
-    QString car;
+    int car;  // its code; -1: any
     bool bestOnly;
     std::vector<std::string> names;
 };
@@ -233,7 +234,7 @@ TEST_P(NarrowedTable, KeepsTheRowsOfTheModeCarAndBestTimes)
     const NarrowCase &c = GetParam();
     table.FilterField()->setText(c.text);
     table.ModeBox()->setCurrentIndex(table.ModeBox()->findData(c.mode));
-    ASSERT_GE(table.CarBox()->findData(c.car), 0) << c.car.toStdString();
+    ASSERT_GE(table.CarBox()->findData(c.car), 0) << c.car;
     table.CarBox()->setCurrentIndex(table.CarBox()->findData(c.car));
     table.BestOnlyBox()->setChecked(c.bestOnly);
     EXPECT_THAT(ShownNames(), ElementsAreArray(c.names));
@@ -245,14 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
         NarrowCase{"everything",
                    "",
                    -1,
-                   "",
+                   -1,
                    false,
                    {"broken.sr2", "c1.sr2", "c2.sr2", "p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
-        NarrowCase{"best_times", "", -1, "", true, {"c1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
-        NarrowCase{"time_attack", "", 3, "", false, {"p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
-        NarrowCase{"one_car", "", -1, "306 MAXI", false, {"p3.sr2"}},
-        NarrowCase{"best_of_a_mode_and_car", "", 3, "COROLLA WRC", true, {"p2.sr2", "p4.sr2"}},
-        NarrowCase{"best_among_what_the_text_keeps", "p1", -1, "", true, {"p1.sr2"}}),
+        NarrowCase{"best_times", "", -1, -1, true, {"c1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"time_attack", "", 3, -1, false, {"p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"one_car", "", -1, 1, false, {"p3.sr2"}},
+        NarrowCase{"best_of_a_mode_and_car", "", 3, 0, true, {"p2.sr2", "p4.sr2"}},
+        NarrowCase{"best_among_what_the_text_keeps", "p1", -1, -1, true, {"p1.sr2"}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A reading anew of the folder keeps the sort, the filter and the selection of the rows that
@@ -277,6 +278,53 @@ TEST_F(ReplayTable, AReadingAnewKeepsOrderFilterAndSelection)
         selected << row.data().toString();
     selected.sort();
     EXPECT_EQ(selected, (QStringList{"run1.sr2", "run3.sr2"}));
+}
+
+// Rows read after a filter was typed and a column clicked take the filter and the order as
+// they arrive.
+TEST_F(ReplayTable, RowsReadAfterAFilterWasTypedAreFilteredAndSorted)
+{
+    for (const auto &[name, time, course] :
+         std::vector<std::tuple<const char *, int, const char *>>{{"d1.sr2", 90000, "DESERT"},
+                                                                  {"s1.sr2", 60000, "SNOWY"},
+                                                                  {"d2.sr2", 70000, "DESERT"},
+                                                                  {"d3.sr2", 80000, "DESERT"}})
+        folder.Write(name, MakeReplay({.mode = 3, .timeMs = time, .course = course}));
+    table.Table()->sortByColumn(TReplayRows::Time, Qt::AscendingOrder);
+    table.FilterField()->setText(QStringLiteral("desert"));
+    Show();
+    EXPECT_THAT(ShownNames(), ElementsAre("d2.sr2", "d3.sr2", "d1.sr2"));
+}
+
+// While the other folder's rows arrive and take their places in TIME order among those
+// shown, the selected row stays selected and the row at the top stays at the top.
+TEST_F(ReplayTable, SelectionAndTopRowStayWhileRowsArriveInTheirPlaces)
+{
+    for (int i = 0; i < 200; ++i)
+        folder.Write("a" + std::to_string(i) + ".sr2", MakeReplay({.timeMs = 60000 + i * 1000}));
+    TempDir other;
+    for (int i = 0; i < 200; ++i)
+        other.Write("b" + std::to_string(i) + ".sr2", MakeReplay({.timeMs = 60500 + i * 1000}));
+    table.resize(700, 500);
+    table.show();
+    table.Table()->sortByColumn(TReplayRows::Time, Qt::AscendingOrder);
+    Show();
+    QTableView &view = *table.Table();
+    view.selectRow(150); // a150
+    view.scrollTo(table.Order()->index(100, 0), QAbstractItemView::PositionAtTop);
+    const QString top =
+        view.indexAt(QPoint(0, 0)).siblingAtColumn(TReplayRows::Name).data().toString();
+    ASSERT_EQ(top, QStringLiteral("a100.sr2"));
+
+    TFileListBox list("*.sr2");
+    list.SetDirectory(other.Path());
+    table.Rows()->SetFolder(TReplaySide::TmpFolder, other.Path(), list.Items());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->Unread() == 0; }, kPatienceMs));
+    EXPECT_EQ(table.Order()->rowCount(), 400);
+    EXPECT_EQ(view.indexAt(QPoint(0, 0)).siblingAtColumn(TReplayRows::Name).data().toString(), top);
+    const QModelIndexList selected = view.selectionModel()->selectedRows(TReplayRows::Name);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].data().toString(), QStringLiteral("a150.sr2"));
 }
 
 TEST_F(ReplayTable, CopiesTheSelectedRowsAsTabSeparatedTextWithTheTitles)
@@ -389,7 +437,7 @@ TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
     header.resizeSection(TReplayRows::Name, 250);
     table.Table()->sortByColumn(TReplayRows::Time, Qt::DescendingOrder);
     TReplayTableState state = table.State();
-    state.filter = {QStringLiteral("モケ"), 3, QStringLiteral("306 MAXI"), true};
+    state.filter = {QStringLiteral("モケ"), 3, 1, QStringLiteral("TARO"), true};
     state.chartShown = false;
     table.SetState(state);
 
@@ -408,7 +456,8 @@ TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
     EXPECT_EQ(restored.sortOrder, Qt::DescendingOrder);
     EXPECT_EQ(restored.filter.text, QStringLiteral("モケ"));
     EXPECT_EQ(restored.filter.mode, 3);
-    EXPECT_EQ(restored.filter.car, QStringLiteral("306 MAXI"));
+    EXPECT_EQ(restored.filter.car, 1);
+    EXPECT_EQ(restored.filter.driver, QStringLiteral("TARO"));
     EXPECT_TRUE(restored.filter.bestOnly);
     EXPECT_FALSE(restored.chartShown);
     EXPECT_TRUE(again.Chart()->isHidden());

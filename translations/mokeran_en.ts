@@ -324,6 +324,10 @@ Quit anyway?</translation>
         <translation>Every CAR</translation>
     </message>
     <message>
+        <source>すべての DRIVER</source>
+        <translation>Every DRIVER</translation>
+    </message>
+    <message>
         <source>%1 / %2 件</source>
         <translation>%1 / %2 rows</translation>
     </message>
