@@ -54,12 +54,13 @@ const std::vector<std::int64_t> &CarRanks()
     return ranks;
 }
 
-// The case-folded words of `text`.
+// The case-folded words of `text`, between blanks of any kind (the ideographic space too).
 std::vector<std::string> Words(const QString &text)
 {
     std::vector<std::string> words;
-    for (const QString &word : text.toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        words.push_back(word.simplified().toStdString());
+    for (const QString &word :
+         text.toCaseFolded().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.push_back(word.toStdString());
     return words;
 }
 

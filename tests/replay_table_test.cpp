@@ -171,12 +171,18 @@ struct FilterCase
     std::vector<std::string> names;
 };
 
+void PrintTo(const FilterCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class FilteredTable : public ReplayTable, public testing::WithParamInterface<FilterCase>
 {
 };
 
-// The text is looked for in the name, driver, course and car, without regard to case, for
-// full-width letters too; the status line counts what is kept.
+// Each word of the text is looked for in the name, driver, course and car, without regard to
+// case, for full-width letters too; words may stand between any blanks (an ideographic space
+// too) and in any order; the status line counts what is kept.
 TEST_P(FilteredTable, KeepsTheRowsHoldingTheText)
 {
     folder.Write("Monte.sr2", MakeReplay({.mode = 3,
@@ -198,14 +204,19 @@ INSTANTIATE_TEST_SUITE_P(Table, FilteredTable,
                                          FilterCase{"monte", {"Monte.sr2"}},
                                          FilterCase{"ａｂ", {"Monte.sr2"}},
                                          FilterCase{"stratos", {"rain.sr2"}},
-                                         FilterCase{"delta", {"snow.sr2"}}, FilterCase{"zzz", {}}));
+                                         FilterCase{"delta", {"snow.sr2"}}, FilterCase{"zzz", {}},
+                                         FilterCase{"anna delta", {"snow.sr2"}},
+                                         FilterCase{"DELTA  anna", {"snow.sr2"}},
+                                         FilterCase{"anna\xe3\x80\x80\xef\xbd\x81", {"Monte.sr2"}},
+                                         FilterCase{"anna zzz", {}}));
 
 struct NarrowCase
 {
     const char *name;
     QString text;
-    int mode; // -1: any
-    int car;  // its code; -1: any
+    int mode;           // -1: any
+    int car;            // its code; -1: any
+    const char *driver; // "": any
     bool bestOnly;
     std::vector<std::string> names;
 };
@@ -219,16 +230,21 @@ class NarrowedTable : public ReplayTable, public testing::WithParamInterface<Nar
 {
 };
 
-// The mode and car boxes narrow what the text keeps; best times only keeps the shortest time
-// of each mode, course and car among those.
+// The mode, car and driver boxes narrow what the text keeps; best times only keeps the shortest
+// time of each mode, course and car among those: a driver's own best once a driver is chosen.
 TEST_P(NarrowedTable, KeepsTheRowsOfTheModeCarAndBestTimes)
 {
-    folder.Write("p1.sr2", MakeReplay({.mode = 3, .timeMs = 90000, .car = 0, .course = "X"}));
-    folder.Write("p2.sr2", MakeReplay({.mode = 3, .timeMs = 80000, .car = 0, .course = "X"}));
-    folder.Write("p3.sr2", MakeReplay({.mode = 3, .timeMs = 95000, .car = 1, .course = "X"}));
-    folder.Write("p4.sr2", MakeReplay({.mode = 3, .timeMs = 99000, .car = 0, .course = "Y"}));
-    folder.Write("c1.sr2", MakeReplay({.mode = 1, .timeMs = 70000, .car = 0}));
-    folder.Write("c2.sr2", MakeReplay({.mode = 1, .timeMs = 75000, .car = 0}));
+    const auto run = [](std::uint8_t mode, const char *driver, int time, std::uint8_t car,
+                        const char *course) {
+        return MakeReplay(
+            {.mode = mode, .driver = driver, .timeMs = time, .car = car, .course = course});
+    };
+    folder.Write("p1.sr2", run(3, "TARO", 90000, 0, "X"));
+    folder.Write("p2.sr2", run(3, "HANA", 80000, 0, "X"));
+    folder.Write("p3.sr2", run(3, "TARO", 95000, 1, "X"));
+    folder.Write("p4.sr2", run(3, "TARO", 99000, 0, "Y"));
+    folder.Write("c1.sr2", run(1, "HANA", 70000, 0, ""));
+    folder.Write("c2.sr2", run(1, "TARO", 75000, 0, ""));
     folder.Write("broken.sr2", "short");
     Show();
     const NarrowCase &c = GetParam();
@@ -236,6 +252,9 @@ TEST_P(NarrowedTable, KeepsTheRowsOfTheModeCarAndBestTimes)
     table.ModeBox()->setCurrentIndex(table.ModeBox()->findData(c.mode));
     ASSERT_GE(table.CarBox()->findData(c.car), 0) << c.car;
     table.CarBox()->setCurrentIndex(table.CarBox()->findData(c.car));
+    const QString driver = QString::fromLatin1(c.driver);
+    ASSERT_GE(table.DriverBox()->findData(driver), 0) << c.driver;
+    table.DriverBox()->setCurrentIndex(table.DriverBox()->findData(driver));
     table.BestOnlyBox()->setChecked(c.bestOnly);
     EXPECT_THAT(ShownNames(), ElementsAreArray(c.names));
 }
@@ -247,14 +266,50 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    -1,
                    -1,
+                   "",
                    false,
                    {"broken.sr2", "c1.sr2", "c2.sr2", "p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
-        NarrowCase{"best_times", "", -1, -1, true, {"c1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
-        NarrowCase{"time_attack", "", 3, -1, false, {"p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
-        NarrowCase{"one_car", "", -1, 1, false, {"p3.sr2"}},
-        NarrowCase{"best_of_a_mode_and_car", "", 3, 0, true, {"p2.sr2", "p4.sr2"}},
-        NarrowCase{"best_among_what_the_text_keeps", "p1", -1, -1, true, {"p1.sr2"}}),
+        NarrowCase{"best_times", "", -1, -1, "", true, {"c1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"time_attack", "", 3, -1, "", false, {"p1.sr2", "p2.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"one_car", "", -1, 1, "", false, {"p3.sr2"}},
+        NarrowCase{"best_of_a_mode_and_car", "", 3, 0, "", true, {"p2.sr2", "p4.sr2"}},
+        NarrowCase{"best_among_what_the_text_keeps", "p1", -1, -1, "", true, {"p1.sr2"}},
+        NarrowCase{
+            "one_driver", "", -1, -1, "TARO", false, {"c2.sr2", "p1.sr2", "p3.sr2", "p4.sr2"}},
+        NarrowCase{"best_of_one_driver",
+                   "",
+                   -1,
+                   -1,
+                   "TARO",
+                   true,
+                   {"c2.sr2", "p1.sr2", "p3.sr2", "p4.sr2"}}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A car is one car, however a folder spells it (the holding folder spells car 11 its own way):
+// the CAR box lists it once, choosing it keeps both folders' runs, best times only keeps one
+// best of it on a course, and the chart draws one line of it.
+TEST_F(ReplayTable, ACarIsOneCarHoweverItsFolderSpellsIt)
+{
+    folder.Write("s.sr2", MakeReplay({.mode = 3, .timeMs = 80000, .car = 11, .course = "X"}));
+    TempDir other;
+    other.Write("t.sr2", MakeReplay({.mode = 3, .timeMs = 70000, .car = 11, .course = "X"}));
+    Show();
+    TFileListBox list("*.sr2");
+    list.SetDirectory(other.Path());
+    table.Rows()->SetFolder(TReplaySide::TmpFolder, other.Path(), list.Items());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.Rows()->Unread() == 0; }, kPatienceMs));
+    EXPECT_EQ(Cell("s.sr2", TReplayRows::Car), QStringLiteral("205 Turbo 16"));
+    EXPECT_EQ(Cell("t.sr2", TReplayRows::Car), QStringLiteral("205 TURBO 16"));
+    EXPECT_EQ(table.CarBox()->count(), 2); // every car, and car 11
+    table.CarBox()->setCurrentIndex(table.CarBox()->findData(11));
+    EXPECT_THAT(ShownNames(), ElementsAre("s.sr2", "t.sr2"));
+    table.BestOnlyBox()->setChecked(true);
+    EXPECT_THAT(ShownNames(), ElementsAre("t.sr2"));
+    table.BestOnlyBox()->setChecked(false);
+    table.Chart()->Redraw();
+    ASSERT_EQ(table.Chart()->Lines().size(), 1u);
+    EXPECT_EQ(table.Chart()->Lines()[0].rows.size(), 2u);
+}
 
 // A reading anew of the folder keeps the sort, the filter and the selection of the rows that
 // are still there.
