@@ -9,9 +9,13 @@
 #include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <tuple>
 
@@ -42,45 +46,108 @@ std::int64_t TimeStep(std::int64_t span)
 }
 
 // The time axis from `low` to `high` milliseconds, labelled in the panel's time text.
-QCategoryAxis *TimeAxis(std::int64_t low, std::int64_t high)
+void LabelTimes(QCategoryAxis &axis, std::int64_t low, std::int64_t high)
 {
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setRange(qreal(low), qreal(high));
-    axis->setStartValue(qreal(low));
+    for (const QString &label : axis.categoriesLabels())
+        axis.remove(label);
+    axis.setRange(qreal(low), qreal(high));
+    axis.setStartValue(qreal(low));
     const std::int64_t step = TimeStep(high - low);
     const std::int64_t first = low >= 0 ? (low + step - 1) / step * step : low / step * step;
     for (std::int64_t value = first; value <= std::min<std::int64_t>(high, INT32_MAX);
          value += step) {
         if (value >= INT32_MIN) // a header's time is 32 bits: the room around it may not be
-            axis->append(TimeText(std::int32_t(value)).trimmed(), qreal(value));
+            axis.append(TimeText(std::int32_t(value)).trimmed(), qreal(value));
     }
-    axis->setTitleText(QStringLiteral("TIME"));
-    return axis;
 }
 
-QDateTimeAxis *DateAxis(std::int64_t low, std::int64_t high)
+// Room around the points `low` to `high` for a marker of `room` pixels on a side of `pixels`:
+// the range drawn, never less than `least` either side.
+std::pair<std::int64_t, std::int64_t> Padded(std::int64_t low, std::int64_t high, qreal pixels,
+                                             qreal room, std::int64_t least)
 {
-    auto *axis = new QDateTimeAxis;
-    axis->setFormat(high - low >= 2 * kDayMs ? QStringLiteral("yyyy-MM-dd")
-                                             : QStringLiteral("MM-dd HH:mm"));
-    axis->setRange(QDateTime::fromMSecsSinceEpoch(low), QDateTime::fromMSecsSinceEpoch(high));
-    axis->setTickCount(5);
-    axis->setTitleText(QCoreApplication::translate("mokeran", "日時"));
-    return axis;
+    const qreal span = qreal(high - low);
+    // pad / (span + 2 pad) * pixels >= room
+    const qreal pad = pixels > 4 * room ? span * room / (pixels - 2 * room) : span;
+    const std::int64_t padding = std::max(least, std::int64_t(std::ceil(pad)));
+    return {low - padding, high + padding};
+}
+
+// A marker of `look`, `size` pixels across, for the legend.
+QIcon MarkerIcon(const TReplayChart::TCarLook &look, int size, const QColor &outline)
+{
+    QPixmap picture(size, size); // the chart's own drawing of the shape is not public
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(outline, 1));
+    painter.setBrush(look.colour);
+    const QRectF box(1.5, 1.5, size - 3, size - 3);
+    const QPointF c = box.center();
+    switch (look.marker) {
+    case QScatterSeries::MarkerShapeRectangle:
+        painter.drawRect(box);
+        break;
+    case QScatterSeries::MarkerShapeRotatedRectangle:
+        painter.drawPolygon(QPolygonF{
+            {c.x(), box.top()}, {box.right(), c.y()}, {c.x(), box.bottom()}, {box.left(), c.y()}});
+        break;
+    case QScatterSeries::MarkerShapeTriangle:
+        painter.drawPolygon(
+            QPolygonF{{c.x(), box.top()}, {box.right(), box.bottom()}, {box.left(), box.bottom()}});
+        break;
+    case QScatterSeries::MarkerShapeStar: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = (i % 2 ? 0.4 : 1.0) * box.width() / 2;
+            const qreal angle = M_PI / 5 * i - M_PI / 2;
+            star << c + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+        }
+        painter.drawPolygon(star);
+        break;
+    }
+    default:
+        painter.drawEllipse(box);
+        break;
+    }
+    return QIcon(picture);
 }
 
 } // namespace
+
+TReplayChart::TCarLook TReplayChart::LookOf(int car)
+{
+    // Paul Tol's "bright" colours.
+    static const QColor kColours[] = {QColor(0x4477AA), QColor(0x66CCEE), QColor(0x228833),
+                                      QColor(0xCCBB44), QColor(0xEE6677), QColor(0xAA3377),
+                                      QColor(0xBBBBBB)};
+    static const QScatterSeries::MarkerShape kMarkers[] = {
+        QScatterSeries::MarkerShapeCircle, QScatterSeries::MarkerShapeRectangle,
+        QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
+        QScatterSeries::MarkerShapeStar};
+    constexpr int kColourCount = int(std::size(kColours));
+    return {kColours[car % kColourCount], kMarkers[car / kColourCount % int(std::size(kMarkers))]};
+}
 
 TReplayChart::TReplayChart(const TReplayRows &rows, const TReplayOrder &order, QWidget *parent)
     : QChartView(parent)
     , FRows(rows)
     , FOrder(order)
+    , FLegend(new QListWidget(this))
 {
     if (palette().window().color().lightness() < 128)
         chart()->setTheme(QChart::ChartThemeDark);
     chart()->layout()->setContentsMargins(0, 0, 0, 0);
     chart()->setBackgroundRoundness(0);
+    chart()->legend()->hide(); // it cuts what it has no room for: ours beside the chart
+    FLegend->setAccessibleName(QCoreApplication::translate("mokeran", "凡例"));
+    FLegend->setFocusPolicy(Qt::NoFocus);
+    FLegend->setSelectionMode(QAbstractItemView::NoSelection);
+    FLegend->setTextElideMode(Qt::ElideNone);
+    FLegend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FLegend->setFrameShape(QFrame::NoFrame);
+    FLegend->viewport()->setAutoFillBackground(false);
+    connect(chart(), &QChart::plotAreaChanged, this, &TReplayChart::FitAxes);
     setMouseTracking(true);
     setAccessibleName(QCoreApplication::translate("mokeran", "TIME の推移のグラフ"));
     Redraw();
@@ -94,17 +161,22 @@ void TReplayChart::Redraw()
         Draw();
     else
         chart()->setTitle(FNotice);
+    FillLegend();
     Describe();
+    viewport()->update(); // the whole of it: nothing of the points before may stay
 }
 
 void TReplayChart::Clear()
 {
     QChart &view = *chart();
+    FDates = nullptr;
+    FTimes = nullptr;
     view.removeAllSeries();
     for (QAbstractAxis *axis : view.axes()) {
         view.removeAxis(axis);
         delete axis;
     }
+    FMarkers.clear();
     FPoints.clear();
 }
 
@@ -162,24 +234,26 @@ void TReplayChart::Gather()
 void TReplayChart::Draw()
 {
     QChart &view = *chart();
-    std::int64_t firstDate = INT64_MAX, lastDate = INT64_MIN;
-    std::int64_t bestTime = INT64_MAX, worstTime = INT64_MIN;
+    FFirstDate = FBestTime = INT64_MAX;
+    FLastDate = FWorstTime = INT64_MIN;
     for (const TCarLine &line : FLines) {
         for (const int row : line.rows) {
             const TReplayRow &replay = FRows.Row(row);
-            firstDate = std::min(firstDate, replay.modifiedMs);
-            lastDate = std::max(lastDate, replay.modifiedMs);
-            bestTime = std::min<std::int64_t>(bestTime, replay.header->TimeMs);
-            worstTime = std::max<std::int64_t>(worstTime, replay.header->TimeMs);
+            FFirstDate = std::min(FFirstDate, replay.modifiedMs);
+            FLastDate = std::max(FLastDate, replay.modifiedMs);
+            FBestTime = std::min<std::int64_t>(FBestTime, replay.header->TimeMs);
+            FWorstTime = std::max<std::int64_t>(FWorstTime, replay.header->TimeMs);
         }
     }
-    // Room around the points, and a span even for a single point.
-    const std::int64_t datePad = std::max<std::int64_t>((lastDate - firstDate) / 20, kDayMs / 2);
-    const std::int64_t timePad = std::max<std::int64_t>((worstTime - bestTime) / 10, 500);
-    QDateTimeAxis *dates = DateAxis(firstDate - datePad, lastDate + datePad);
-    QCategoryAxis *times = TimeAxis(bestTime - timePad, worstTime + timePad);
-    view.addAxis(dates, Qt::AlignBottom);
-    view.addAxis(times, Qt::AlignLeft);
+    FDates = new QDateTimeAxis;
+    FDates->setTickCount(5);
+    FDates->setTitleText(QCoreApplication::translate("mokeran", "日時"));
+    FTimes = new QCategoryAxis;
+    FTimes->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    FTimes->setTitleText(QStringLiteral("TIME"));
+    view.addAxis(FDates, Qt::AlignBottom);
+    view.addAxis(FTimes, Qt::AlignLeft);
+    const QColor outline = palette().text().color();
     for (size_t l = 0; l < FLines.size(); ++l) {
         const TCarLine &line = FLines[l];
         QList<QPointF> points;
@@ -189,25 +263,84 @@ void TReplayChart::Draw()
             points << QPointF(qreal(replay.modifiedMs), qreal(replay.header->TimeMs));
             FPoints.insert(line.rows[p], {int(l), int(p)});
         }
-        // Points last, so that the series lays them out once, not at each step; its colour
-        // comes from the chart's theme when it is added.
-        auto *series = new QLineSeries;
-        const TReplayRow &best = FRows.Row(line.rows[line.best]);
-        series->setName(QCoreApplication::translate("mokeran", "%1(ベスト %2)")
-                            .arg(line.car, TimeText(best.header->TimeMs).trimmed()));
-        series->setPointsVisible(true);
-        series->setMarkerSize(kMarkerSize);
-        series->setSelectedColor(palette().text().color());
-        view.addSeries(series);
-        series->attachAxis(dates);
-        series->attachAxis(times);
-        series->setPointConfiguration(
+        const TCarLook look = LookOf(line.code);
+        auto *path = new QLineSeries;
+        auto *markers = new QScatterSeries;
+        for (QXYSeries *series : std::initializer_list<QXYSeries *>{path, markers}) {
+            view.addSeries(series);
+            series->attachAxis(FDates);
+            series->attachAxis(FTimes);
+        }
+        path->setPen(QPen(look.colour, 1.5));
+        markers->setMarkerShape(look.marker);
+        markers->setMarkerSize(kMarkerSize);
+        markers->setColor(look.colour);
+        markers->setBorderColor(outline);
+        markers->setSelectedColor(outline);
+        markers->setPointConfiguration(
             int(line.best), {{QXYSeries::PointConfiguration::Size, 1.5 * kMarkerSize},
-                             {QXYSeries::PointConfiguration::Color, series->color().darker(160)}});
-        series->replace(points);
+                             {QXYSeries::PointConfiguration::Color, look.colour.darker(160)}});
+        // Points last, so that each series lays them out once, not at each step.
+        path->replace(points);
+        markers->replace(points);
+        FMarkers.push_back(markers);
     }
+    FitAxes();
     view.setTitle(FCourse);
     setRenderHint(QPainter::Antialiasing, FPoints.size() <= kMostSmoothPoints);
+}
+
+void TReplayChart::FitAxes()
+{
+    if (!FDates || !FTimes)
+        return;
+    const QRectF area = chart()->plotArea();
+    const qreal room = 1.5 * kMarkerSize / 2 + 2; // the best's marker, and a little more
+    const auto [firstDate, lastDate] =
+        Padded(FFirstDate, FLastDate, area.width(), room, kDayMs / 2);
+    const auto [bestTime, worstTime] = Padded(FBestTime, FWorstTime, area.height(), room, 500);
+    if (FDates->min() != QDateTime::fromMSecsSinceEpoch(firstDate) ||
+        FDates->max() != QDateTime::fromMSecsSinceEpoch(lastDate)) {
+        FDates->setFormat(lastDate - firstDate >= 2 * kDayMs ? QStringLiteral("yyyy-MM-dd")
+                                                             : QStringLiteral("MM-dd HH:mm"));
+        FDates->setRange(QDateTime::fromMSecsSinceEpoch(firstDate),
+                         QDateTime::fromMSecsSinceEpoch(lastDate));
+    }
+    if (FTimes->min() != qreal(bestTime) || FTimes->max() != qreal(worstTime))
+        LabelTimes(*FTimes, bestTime, worstTime);
+}
+
+// Each car's marker, name and best time, whole.
+void TReplayChart::FillLegend()
+{
+    FLegend->clear();
+    const int iconSize = fontMetrics().height();
+    FLegend->setIconSize(QSize(iconSize, iconSize));
+    for (const TCarLine &line : FLines) {
+        const TReplayRow &best = FRows.Row(line.rows[line.best]);
+        FLegend->addItem(
+            new QListWidgetItem(MarkerIcon(LookOf(line.code), iconSize, palette().text().color()),
+                                QCoreApplication::translate("mokeran", "%1(ベスト %2)")
+                                    .arg(line.car, TimeText(best.header->TimeMs).trimmed())));
+    }
+    FLegend->setVisible(!FLines.empty());
+    PlaceLegend();
+}
+
+// The legend as wide as its longest entry, at the right; the chart draws beside it.
+void TReplayChart::PlaceLegend()
+{
+    const int width = FLines.empty() ? 0
+                                     : FLegend->sizeHintForColumn(0) + 2 * FLegend->frameWidth() +
+                                           FLegend->verticalScrollBar()->sizeHint().width();
+    FLegend->setGeometry(this->width() - width, 0, width, height());
+    chart()->setMargins(QMargins(0, 0, width, 0));
+}
+
+void TReplayChart::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    PlaceLegend();
 }
 
 // What the chart shows, in words: a screen reader cannot read it point by point.
@@ -231,17 +364,15 @@ void TReplayChart::Describe()
 
 void TReplayChart::MarkRows(const std::vector<int> &rows)
 {
-    const QList<QAbstractSeries *> series = chart()->series();
-    std::vector<QList<int>> marked(size_t(series.size()));
+    std::vector<QList<int>> marked(FMarkers.size());
     for (const int row : rows) {
         const auto point = FPoints.constFind(row);
         if (point != FPoints.cend())
             marked[size_t(point->first)] << point->second;
     }
-    for (qsizetype l = 0; l < series.size(); ++l) {
-        auto &line = static_cast<QXYSeries &>(*series[l]);
-        line.deselectAllPoints();
-        line.selectPoints(marked[size_t(l)]);
+    for (size_t l = 0; l < FMarkers.size(); ++l) {
+        FMarkers[l]->deselectAllPoints();
+        FMarkers[l]->selectPoints(marked[l]);
     }
 }
 
@@ -250,31 +381,30 @@ std::optional<QPoint> TReplayChart::PointOf(int row) const
     const auto point = FPoints.constFind(row);
     if (point == FPoints.cend())
         return std::nullopt;
-    auto *series = static_cast<QXYSeries *>(chart()->series()[point->first]);
+    QScatterSeries *series = FMarkers[size_t(point->first)];
     const QPointF inChart = chart()->mapToPosition(series->at(point->second), series);
     return mapFromScene(chart()->mapToScene(inChart));
 }
 
 int TReplayChart::RowAt(QPointF position) const
 {
-    const QList<QAbstractSeries *> series = chart()->series();
-    if (series.isEmpty())
+    if (FMarkers.empty())
         return -1;
     // The axes are linear: two points tell where every value is drawn.
-    auto *first = static_cast<QXYSeries *>(series.front());
+    QScatterSeries *first = FMarkers.front();
     const QPointF origin = chart()->mapToPosition({0, 0}, first);
     const QPointF unit = chart()->mapToPosition({1e12, 1e6}, first) - origin;
     const QPointF at = chart()->mapFromScene(mapToScene(position.toPoint()));
     int found = -1;
     qreal nearest = kPointingRadius * kPointingRadius;
-    for (qsizetype l = 0; l < series.size(); ++l) {
-        const QList<QPointF> points = static_cast<QXYSeries *>(series[l])->points();
+    for (size_t l = 0; l < FMarkers.size(); ++l) {
+        const QList<QPointF> points = FMarkers[l]->points();
         for (qsizetype p = 0; p < points.size(); ++p) {
             const qreal dx = origin.x() + points[p].x() * unit.x() / 1e12 - at.x();
             const qreal dy = origin.y() + points[p].y() * unit.y() / 1e6 - at.y();
             if (dx * dx + dy * dy <= nearest) {
                 nearest = dx * dx + dy * dy;
-                found = FLines[size_t(l)].rows[size_t(p)];
+                found = FLines[l].rows[size_t(p)];
             }
         }
     }

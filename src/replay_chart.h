@@ -1,15 +1,22 @@
 // The chart under the replay table: the times of the rows the table keeps against their
 // dates, a line of points for each car, for one course at a time (times on two courses do not
-// compare). The best time of each car stands out. Pointing at a point, or clicking it, names
-// its row; the rows selected in the table are marked.
+// compare). Each car has a colour and a marker of its own, the same wherever it is drawn and in
+// any theme; the best time of each car stands out. Every point lies inside the plot area, and
+// the legend beside it is as wide as its longest entry. Pointing at a point, or clicking it,
+// names its row; the rows selected in the table are marked.
 #pragma once
 
 #include <QChartView>
 #include <QHash>
+#include <QScatterSeries>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QCategoryAxis;
+class QDateTimeAxis;
+class QListWidget;
 class TReplayOrder;
 class TReplayRows;
 
@@ -26,6 +33,15 @@ public:
         size_t best = 0;       // among `rows`: the shortest time, the oldest of equal ones
     };
 
+    // How a car's points look: seven colours told apart by colour-blind eyes too, and five
+    // markers, so that no two of the game's cars look alike.
+    struct TCarLook
+    {
+        QColor colour;
+        QScatterSeries::MarkerShape marker;
+    };
+    static TCarLook LookOf(int car);
+
     TReplayChart(const TReplayRows &rows, const TReplayOrder &order, QWidget *parent = nullptr);
 
     // Draws the rows the order keeps now.
@@ -34,6 +50,9 @@ public:
     void MarkRows(const std::vector<int> &rows);
 
     const std::vector<TCarLine> &Lines() const { return FLines; }
+    // The markers of each line's points, a series of the chart's for each line.
+    const std::vector<QScatterSeries *> &Markers() const { return FMarkers; }
+    QListWidget *Legend() const { return FLegend; }
     // The line of text shown instead of points, when there is one.
     const QString &Notice() const { return FNotice; }
     // Where the point of `row` is drawn, in the viewport; nothing when it is not drawn.
@@ -46,11 +65,16 @@ Q_SIGNALS:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void Gather();
     void Clear();
     void Draw();
+    // The axes' ranges: room around the points for their markers, in pixels of the plot area.
+    void FitAxes();
+    void FillLegend();
+    void PlaceLegend();
     void Describe();
     // The row of the point under `position`, or -1.
     int RowAt(QPointF position) const;
@@ -60,6 +84,11 @@ private:
     QString FCourse; // the mode and the course, as the title says them
     QString FNotice;
     std::vector<TCarLine> FLines;
+    std::vector<QScatterSeries *> FMarkers;  // the chart's, a series for each line
     QHash<int, std::pair<int, int>> FPoints; // a row's line and point
+    QDateTimeAxis *FDates = nullptr;         // the chart's, while it draws points
+    QCategoryAxis *FTimes = nullptr;
+    std::int64_t FFirstDate = 0, FLastDate = 0, FBestTime = 0, FWorstTime = 0;
+    QListWidget *FLegend;
     int FPointed = -1;
 };

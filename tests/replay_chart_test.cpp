@@ -1,19 +1,24 @@
 #include "ReplayFixture.h"
 #include "ReplayTableFixture.h"
 #include "replay_chart.h"
+#include "vcl/FileCtrl.h"
 
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
+#include <QScatterSeries>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QXYSeries>
 #include <climits>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -80,8 +85,8 @@ TEST_F(ReplayChart, DrawsALinePerCarByDateWithItsBest)
     EXPECT_EQ(maxiLine.car, QStringLiteral("306 MAXI"));
     EXPECT_THAT(NamesOf(imprezaLine), ElementsAre("c.sr2", "a.sr2", "b.sr2"));
     EXPECT_EQ(imprezaLine.best, 1u);
-    auto &imprezaSeries = static_cast<QXYSeries &>(*Series()[1]);
-    EXPECT_EQ(imprezaSeries.name(), QStringLiteral("IMPREZA WRC(ベスト 1'20\"  0)"));
+    const QXYSeries &imprezaSeries = *chart.Markers()[1];
+    EXPECT_EQ(chart.Legend()->item(1)->text(), QStringLiteral("IMPREZA WRC(ベスト 1'20\"  0)"));
     EXPECT_GT(
         imprezaSeries.pointConfiguration(1).value(QXYSeries::PointConfiguration::Size).toReal(),
         imprezaSeries.markerSize());
@@ -109,7 +114,7 @@ TEST_F(ReplayChart, AsksForOneCourseWhenTheRowsHoldMore)
     table.ModeBox()->setCurrentIndex(table.ModeBox()->findData(3));
     chart.Redraw();
     EXPECT_EQ(chart.Notice(), QString());
-    EXPECT_EQ(Series().size(), 1);
+    EXPECT_EQ(chart.Markers().size(), 1u);
 }
 
 // The time axis speaks the panel's time text, also for times at the ends of 32 bits.
@@ -169,8 +174,84 @@ TEST_F(ReplayChart, PointsAndRowsSelectEachOther)
 
     table.Table()->selectRow(
         table.Order()->mapFromSource(table.Rows()->index(RowOf("second.sr2"), 0)).row());
-    auto &series = static_cast<QXYSeries &>(*Series().front());
-    EXPECT_THAT(series.selectedPoints(), ElementsAre(1));
+    EXPECT_THAT(chart.Markers().front()->selectedPoints(), ElementsAre(1));
+}
+
+// Fourteen cars on one course: each has a colour and a marker no other has, the same under a
+// dark palette as under a light one.
+TEST_F(ReplayChart, FourteenCarsLookDistinctAndTheSameInAnyTheme)
+{
+    const std::uint8_t cars[] = {0, 1, 3, 4, 5, 6, 7, 11, 12, 13, 14, 19, 27, 28};
+    for (const std::uint8_t car : cars)
+        Write(std::to_string(car) + ".sr2", {.mode = 3, .car = car, .course = "DESERT"}, car);
+    Draw();
+    ASSERT_EQ(chart.Markers().size(), std::size(cars));
+    const auto looks = [](const TReplayChart &drawn) {
+        std::vector<std::pair<QRgb, int>> found;
+        for (const QScatterSeries *markers : drawn.Markers())
+            found.emplace_back(markers->color().rgb(), int(markers->markerShape()));
+        return found;
+    };
+    const auto light = looks(chart);
+    EXPECT_EQ(std::set(light.begin(), light.end()).size(), std::size(cars));
+
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x222020));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x222020));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    TReplayTable darkTable(nullptr);
+    TFileListBox list("*.sr2");
+    list.SetDirectory(folder.Path());
+    darkTable.Rows()->SetFolder(TReplaySide::Sr2Folder, folder.Path(), list.Items());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return darkTable.Rows()->Unread() == 0; }, kPatienceMs));
+    darkTable.Chart()->Redraw();
+    QApplication::setPalette(before);
+    EXPECT_EQ(looks(*darkTable.Chart()), light);
+}
+
+// The legend is as wide as its longest entry: no car's name or best time is cut.
+TEST_F(ReplayChart, TheLegendShowsEveryEntryWhole)
+{
+    for (const std::uint8_t car : {6, 15, 20, 22})
+        Write(std::to_string(car) + ".sr2", {.mode = 3, .timeMs = -600000, .car = car}, car);
+    table.resize(560, 420);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    Draw();
+    QListWidget &legend = *chart.Legend();
+    ASSERT_EQ(legend.count(), 4);
+    EXPECT_EQ(legend.item(1)->text(), QStringLiteral("CELICA ST185(REPSOL)(ベスト -10' 0\"  0)"));
+    EXPECT_LE(legend.sizeHintForColumn(0), legend.viewport()->width());
+    EXPECT_LE(legend.geometry().right(), chart.width());
+}
+
+// Every point lies inside the plot area with its marker, in a chart as low as a split pane
+// leaves it and at its first drawing, dates and times far apart.
+TEST_F(ReplayChart, EveryPointLiesInsideThePlotArea)
+{
+    Write("slow.sr2", {.timeMs = 300000, .car = 1}, 0);
+    Write("fast.sr2", {.timeMs = 60000, .car = 1}, 700);
+    Write("mid.sr2", {.timeMs = 90000, .car = 4}, 350);
+    table.resize(640, 460);
+    table.findChild<QSplitter *>()->setSizes({330, 130});
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    Show();
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chart.Markers().empty(); }, kPatienceMs));
+    QApplication::sendPostedEvents(); // laid out, the axes fitted
+    const QRectF area =
+        chart.mapFromScene(chart.chart()->mapToScene(chart.chart()->plotArea())).boundingRect();
+    const qreal radius = 1.5 * chart.Markers().front()->markerSize() / 2;
+    for (const char *name : {"slow.sr2", "fast.sr2", "mid.sr2"}) {
+        const std::optional<QPoint> point = chart.PointOf(RowOf(name));
+        ASSERT_TRUE(point) << name;
+        EXPECT_TRUE(area.adjusted(radius, radius, -radius, -radius).contains(*point))
+            << name << " at " << point->x() << "," << point->y();
+    }
 }
 
 } // namespace

@@ -260,6 +260,10 @@ Quit anyway?</translation>
         <translation>Chart of TIME over time</translation>
     </message>
     <message>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
+    <message>
         <source>COURSE が二つ以上あります。絞り込みで COURSE を一つにすると、TIME の推移をグラフにします。</source>
         <translation>There is more than one COURSE. Narrow the rows to one COURSE to chart its TIME over time.</translation>
     </message>
