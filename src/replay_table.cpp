@@ -2,24 +2,30 @@
 
 #include "os/paths.h"
 #include "replay_chart.h"
+#include "vcl/Forms.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -30,6 +36,36 @@ QString CarText(int code)
 {
     const QString name = CarName(std::uint8_t(code), TReplaySide::Sr2Folder);
     return name == QStringLiteral("UNKNOWN") ? QStringLiteral("%1 (%2)").arg(name).arg(code) : name;
+}
+
+// Where a window stored at `place` is shown: on a screen, as the main window's stored place is
+// checked, and wholly within the screen it stands on most (a place stored at another scale or
+// on a larger screen would leave its chart off the screen).
+QRect OnScreens(const QRect &place)
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return place;
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    QPoint corner =
+        PositionOnScreens(place.topLeft(), place.size(), 0, screens, primary->availableGeometry());
+    // The screen it stands on most.
+    QRect area = primary->availableGeometry();
+    std::int64_t most = -1;
+    for (const QRect &screen : screens) {
+        const QRect common = screen.intersected(QRect(corner, place.size()));
+        const std::int64_t shared = std::int64_t(common.width()) * common.height();
+        if (!common.isEmpty() && shared > most) {
+            most = shared;
+            area = screen;
+        }
+    }
+    const QSize size = place.size().boundedTo(area.size());
+    corner = {std::clamp(corner.x(), area.left(), area.right() + 1 - size.width()),
+              std::clamp(corner.y(), area.top(), area.bottom() + 1 - size.height())};
+    return {corner, size};
 }
 
 // Adds `text` with `data` to `box` after its first item, in the order of the texts, unless it
@@ -63,7 +99,6 @@ TReplayTable::TReplayTable(QWidget *owner)
     , FStatus(new QLabel(this))
 {
     setWindowTitle(QCoreApplication::translate("mokeran", "リプレイ一覧"));
-    resize(820, 720);
     SetUpTable();
     SetUpChart();
     statusBar()->addWidget(FStatus, 1);
@@ -73,6 +108,7 @@ TReplayTable::TReplayTable(QWidget *owner)
     layout->addLayout(FilterRow());
     layout->addWidget(FSplitter, 1);
     setCentralWidget(central);
+    resize(DefaultSize());
 
     connect(FFilter, &QLineEdit::textChanged, this, &TReplayTable::ApplyFilter);
     connect(FModeBox, &QComboBox::currentIndexChanged, this, &TReplayTable::ApplyFilter);
@@ -131,12 +167,70 @@ void TReplayTable::SetUpTable()
     FTable->setWordWrap(false);
     FTable->verticalHeader()->hide();
     FTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    for (const auto &[column, widest] : {std::pair{TReplayRows::Modified, "0000-00-00 00:00"},
-                                         std::pair{TReplayRows::Time, "-00'-00\"-000"}})
-        FTable->horizontalHeader()->resizeSection(
-            column, fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 16);
-    FTable->horizontalHeader()->setSectionsMovable(true);
-    FTable->horizontalHeader()->setStretchLastSection(true);
+    QHeaderView &header = *FTable->horizontalHeader();
+    header.setSectionsMovable(true);
+    // The names take the room the other columns leave: never the last column, nor cut while
+    // another has room to spare.
+    header.setStretchLastSection(false);
+    header.setSectionResizeMode(TReplayRows::Name, QHeaderView::Stretch);
+    for (int column = 0; column < TReplayRows::ColumnCount; ++column) {
+        if (column != TReplayRows::Name)
+            header.resizeSection(column, NaturalWidth(column));
+    }
+    connect(&header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (!FFittingColumns && column != TReplayRows::Name)
+            FColumnsChosen = true; // by the user: kept as they are
+    });
+    connect(FRows, &TReplayRows::ReadingProgressed, this, [this] {
+        if (!std::exchange(FColumnsFitted, true) || FRows->Unread() == 0)
+            FitColumnsToRows();
+    });
+}
+
+// Each column but the names as wide as what its rows hold (a thousand of them looked at),
+// unless the user has sized the columns.
+void TReplayTable::FitColumnsToRows()
+{
+    if (FColumnsChosen)
+        return;
+    FFittingColumns = true;
+    for (int column = 0; column < TReplayRows::ColumnCount; ++column) {
+        if (column != TReplayRows::Name)
+            FTable->resizeColumnToContents(column);
+    }
+    FFittingColumns = false;
+}
+
+// The width a column needs for its title and its widest usual text, in the table's font.
+int TReplayTable::NaturalWidth(int column) const
+{
+    static const char *const kWidest[TReplayRows::ColumnCount] = {"SR2",
+                                                                  "TA_DESERT_20241231_03.sr2",
+                                                                  "0000-00-00 00:00",
+                                                                  "00000000",
+                                                                  "10 YEAR CHAMPIONSHIP",
+                                                                  "MOUNTAIN NIGHT",
+                                                                  "WWWWWWW",
+                                                                  "-00'-00\"-000",
+                                                                  "CELICA ST185(REPSOL)"};
+    const QFontMetrics metrics = FTable->fontMetrics();
+    const QString title = FRows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int room = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) +
+                     style()->pixelMetric(QStyle::PM_HeaderMarkSize) + metrics.averageCharWidth();
+    return std::max(metrics.horizontalAdvance(title), metrics.horizontalAdvance(kWidest[column])) +
+           room;
+}
+
+// Wide enough for every column at its natural width, within the screen.
+QSize TReplayTable::DefaultSize() const
+{
+    int width = 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width() +
+                2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    for (int column = 0; column < TReplayRows::ColumnCount; ++column)
+        width += NaturalWidth(column);
+    const QSize wanted(std::max(width, sizeHint().width()), 720);
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted;
 }
 
 // The chart under the table, drawn again a moment after the rows kept change, while shown.
@@ -169,6 +263,18 @@ bool TReplayTable::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// Once its frame is known, the window and its frame on a screen.
+void TReplayTable::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (std::exchange(FPlacedWithFrame, true) || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    const QRect placed = OnScreens(geometry().marginsAdded(frame)).marginsRemoved(frame);
+    if (placed != geometry())
+        setGeometry(placed);
+}
+
 void TReplayTable::closeEvent(QCloseEvent *event)
 {
     Q_EMIT Closing(State());
@@ -188,16 +294,16 @@ TReplayTableState TReplayTable::State() const
     state.sortOrder = header.sortIndicatorOrder();
     state.filter = FOrder->Filter();
     state.chartShown = FChartBox->isChecked();
-    for (const int height : FSplitter->sizes())
-        state.split.push_back(height);
+    state.split = Split();
     return state;
 }
 
 void TReplayTable::SetState(const TReplayTableState &state)
 {
     if (!state.geometry.isEmpty())
-        setGeometry(state.geometry);
+        setGeometry(OnScreens(state.geometry));
     QHeaderView &header = *FTable->horizontalHeader();
+    FColumnsChosen = FColumnsChosen || !state.columns.empty();
     for (int visual = 0; visual < int(state.columns.size()); ++visual) {
         const TReplayTableState::TColumn &column = state.columns[size_t(visual)];
         header.moveSection(header.visualIndex(column.logical), visual);
@@ -217,8 +323,11 @@ void TReplayTable::SetState(const TReplayTableState &state)
     FBestOnly->setChecked(filter.bestOnly);
     ApplyFilter();
     FChartBox->setChecked(state.chartShown);
-    if (!state.split.empty())
-        FSplitter->setSizes({state.split[0], state.split[1]});
+    if (!state.split.empty()) {
+        FChartHeight = state.split[1];
+        if (!FChartShrunk)
+            FSplitter->setSizes({state.split[0], state.split[1]});
+    }
 }
 
 void TReplayTable::keyPressEvent(QKeyEvent *event)
@@ -347,5 +456,33 @@ void TReplayTable::RedrawChartSoon()
 void TReplayTable::RedrawChart()
 {
     FChart->Redraw();
+    FitChartPane();
     MarkSelectedRows();
+}
+
+// A chart that has only a line of text to say takes one line of height; drawing points again,
+// it takes back the height it had.
+void TReplayTable::FitChartPane()
+{
+    const bool message = !FChart->Notice().isEmpty();
+    if (message == FChartShrunk)
+        return;
+    FChartShrunk = message;
+    if (message) {
+        FChartHeight = FSplitter->sizes()[1];
+        FChart->setMaximumHeight(FChart->fontMetrics().height() + 8);
+        return;
+    }
+    FChart->setMaximumHeight(QWIDGETSIZE_MAX);
+    const int total = FSplitter->sizes()[0] + FSplitter->sizes()[1];
+    FSplitter->setSizes({total - FChartHeight, FChartHeight});
+}
+
+// The table's and the chart's heights, the chart's as it is when it draws points.
+std::vector<int> TReplayTable::Split() const
+{
+    const QList<int> sizes = FSplitter->sizes();
+    if (!FChartShrunk)
+        return {sizes[0], sizes[1]};
+    return {sizes[0] + sizes[1] - FChartHeight, FChartHeight};
 }

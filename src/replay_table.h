@@ -53,11 +53,15 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QLayout *FilterRow();
     void SetUpTable();
+    int NaturalWidth(int column) const;
+    void FitColumnsToRows();
+    QSize DefaultSize() const;
     void SetUpChart();
     void ChooseCurrent();
     void ApplyFilter();
@@ -73,6 +77,8 @@ private:
     void MarkSelectedRows();
     void RedrawChartSoon();
     void RedrawChart();
+    void FitChartPane();
+    std::vector<int> Split() const;
 
     TReplayRows *FRows;
     TReplayOrder *FOrder;
@@ -88,4 +94,10 @@ private:
     QTimer *FChartTimer; // one drawing for the changes of a fifth of a second
     QLabel *FStatus;
     int FTopRow = -1; // the row of the rows at the top while the rows move; -1: the table's top
+    bool FColumnsChosen = false;  // widths the user set, or kept from a run before
+    bool FColumnsFitted = false;  // to the first rows read
+    bool FFittingColumns = false; // the widths are being set, not by the user
+    bool FChartShrunk = false;    // to the one line of its message
+    bool FPlacedWithFrame = false;
+    int FChartHeight = 300; // the chart's when it draws points
 };

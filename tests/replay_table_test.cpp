@@ -13,9 +13,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFont>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <filesystem>
@@ -382,6 +385,97 @@ TEST_F(ReplayTable, SelectionAndTopRowStayWhileRowsArriveInTheirPlaces)
     EXPECT_EQ(selected[0].data().toString(), QStringLiteral("a150.sr2"));
 }
 
+// A chart that has only its line of text to say takes one line of height; the table has the
+// rest. Drawing points again, the chart takes back its height.
+TEST_F(ReplayTable, TheChartsMessageTakesOneLine)
+{
+    folder.Write("desert.sr2", MakeReplay({.mode = 3, .course = "DESERT"}));
+    folder.Write("snowy.sr2", MakeReplay({.mode = 3, .course = "SNOWY"}));
+    table.show();
+    Show();
+    TReplayChart &chart = *table.Chart();
+    const int line = chart.fontMetrics().height();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !chart.Notice().isEmpty() && chart.height() <= 2 * line; }, kPatienceMs));
+    table.FilterField()->setText(QStringLiteral("desert"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return chart.Notice().isEmpty() && chart.height() > 8 * line; }, kPatienceMs));
+}
+
+// A large font keeps every column as wide as its title and what its rows hold: none is cut
+// but the names, which take what is left.
+TEST_F(ReplayTable, ALargeFontKeepsEveryColumnReadable)
+{
+    for (int car = 0; car < 29; ++car)
+        folder.Write("TA_DESERT_20241231_" + std::to_string(car) + ".sr2",
+                     MakeReplay({.mode = 4,
+                                 .driver = "WWWWWWW",
+                                 .timeMs = -3599999,
+                                 .car = std::uint8_t(car),
+                                 .year = 9}));
+    QFont large = QApplication::font();
+    large.setPointSizeF(large.pointSizeF() * 1.8);
+    const QFont before = QApplication::font();
+    QApplication::setFont(large);
+    TReplayTable big(nullptr);
+    QApplication::setFont(before);
+    big.show();
+    TFileListBox list("*.sr2");
+    list.SetDirectory(folder.Path());
+    big.Rows()->SetFolder(TReplaySide::Sr2Folder, folder.Path(), list.Items());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return big.Rows()->Unread() == 0; }, kPatienceMs));
+    const QTableView &view = *big.Table();
+    const QFontMetrics metrics = view.fontMetrics();
+    for (int column = 0; column < TReplayRows::ColumnCount; ++column) {
+        if (column == TReplayRows::Name)
+            continue;
+        int needed = metrics.horizontalAdvance(
+            big.Order()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int row = 0; row < big.Order()->rowCount(); ++row)
+            needed = std::max(needed, metrics.horizontalAdvance(
+                                          big.Order()->index(row, column).data().toString()));
+        EXPECT_GE(view.columnWidth(column), needed) << column;
+    }
+}
+
+// On a desktop's screen (a screen of the ctest runs "OnADesktopScreen"): at the window's
+// default size all nine columns show without scrolling and the file names are whole; the
+// window is on the screen, also where the screen is scaled twice.
+class OnADesktopScreen : public ReplayTable
+{
+protected:
+    void SetUp() override
+    {
+        ReplayTable::SetUp();
+        if (QGuiApplication::primaryScreen()->availableGeometry().width() < 960)
+            GTEST_SKIP() << "run on a desktop's screen by its own ctest run";
+    }
+};
+
+TEST_F(OnADesktopScreen, AllNineColumnsShowAndTheNamesAreWhole)
+{
+    for (int car = 0; car < 29; ++car)
+        folder.Write(
+            "TA_DESERT_2024123" + std::to_string(car % 10) + "_" + std::to_string(car) + ".sr2",
+            MakeReplay(
+                {.mode = 3, .driver = "TARO", .car = std::uint8_t(car), .course = "DESERT"}));
+    table.show();
+    Show();
+    QApplication::sendPostedEvents();
+    const QTableView &view = *table.Table();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(table.frameGeometry()))
+        << table.frameGeometry().x() << "," << table.frameGeometry().y() << " "
+        << table.frameGeometry().width() << "x" << table.frameGeometry().height();
+    EXPECT_LE(view.horizontalHeader()->length(), view.viewport()->width());
+    const QFontMetrics metrics = view.fontMetrics();
+    for (int row = 0; row < table.Order()->rowCount(); ++row) {
+        const QString name = table.Order()->index(row, TReplayRows::Name).data().toString();
+        EXPECT_LE(metrics.horizontalAdvance(name), view.columnWidth(TReplayRows::Name))
+            << name.toStdString();
+    }
+}
+
 TEST_F(ReplayTable, CopiesTheSelectedRowsAsTabSeparatedTextWithTheTitles)
 {
     folder.Write("a.sr2", MakeReplay({.mode = 1, .driver = "MOKE", .timeMs = 61000, .car = 0}));
@@ -486,7 +580,7 @@ TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
     WriteIni(before);
     form->mViewReplayTable->trigger();
     TReplayTable &table = *form->findChild<TReplayTable *>();
-    table.setGeometry(40, 50, 900, 500);
+    table.setGeometry(40, 50, 700, 500); // on the test screen: kept as it is
     QHeaderView &header = *table.Table()->horizontalHeader();
     header.moveSection(header.visualIndex(TReplayRows::Time), 0);
     header.resizeSection(TReplayRows::Name, 250);
@@ -504,7 +598,7 @@ TEST_F(ReplayTableOfTheMainWindow, KeepsItsStateInASectionOfItsOwn)
     TReplayTable again(nullptr);
     again.SetState(TReplayTableState::Read(TIniFile(IniPath())));
     const TReplayTableState restored = again.State();
-    EXPECT_EQ(restored.geometry, QRect(40, 50, 900, 500));
+    EXPECT_EQ(restored.geometry, QRect(40, 50, 700, 500));
     EXPECT_EQ(restored.columns, state.columns);
     EXPECT_EQ(restored.columns.front().logical, TReplayRows::Time);
     EXPECT_EQ(restored.sortColumn, TReplayRows::Time);
@@ -529,6 +623,23 @@ TEST_F(ReplayTableOfTheMainWindow, EveryModeOfTheFilterComesBack)
         for (const auto &[key, value] : state.Values())
             ini.WriteString(TReplayTableState::kSection, key, value);
         EXPECT_EQ(TReplayTableState::Read(TIniFile(IniPath())).filter.mode, mode);
+    }
+}
+
+// A stored place is checked against the screens as the main window's is: one off every screen
+// comes onto the primary screen, and one larger than the screen (stored at another scale) is
+// kept within it, its chart on the screen.
+TEST_F(ReplayTableOfTheMainWindow, AStoredPlaceIsCheckedAgainstTheScreens)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect &stored : {QRect(-5000, -5000, 600, 400), QRect(40, 50, 2400, 1800),
+                                QRect(screen.right() - 100, screen.bottom() - 100, 600, 400)}) {
+        TReplayTable table(nullptr);
+        TReplayTableState state;
+        state.geometry = stored;
+        table.SetState(state);
+        EXPECT_TRUE(screen.contains(table.geometry()))
+            << stored.x() << "," << stored.y() << " " << stored.width() << "x" << stored.height();
     }
 }
 
