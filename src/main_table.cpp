@@ -5,6 +5,8 @@
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
 
+#include <QWindow>
+
 void TForm1::mViewReplayTableClick(TObject *)
 {
     if (FReplayTable) {
@@ -29,6 +31,9 @@ void TForm1::mViewReplayTableClick(TObject *)
     }
     connect(FReplayTable, &TReplayTable::ReplayChosen, this, &TForm1::ShowReplayOfTable);
     FReplayTable->show();
+    // A window of its own, not one kept above the main window: a replay chosen there brings
+    // the main window in front of it.
+    FReplayTable->windowHandle()->setTransientParent(nullptr);
 }
 
 void TForm1::ShowReplayOfTable(TReplaySide side, const std::string &name)
@@ -45,5 +50,8 @@ void TForm1::ShowReplayOfTable(TReplaySide side, const std::string &name)
         else
             FileListBox2Click(list);
     });
+    if (isMinimized())
+        showNormal();
+    raise();
     activateWindow();
 }

@@ -1,19 +1,28 @@
 #include "replay_table.h"
 
+#include "os/file_writes.h"
 #include "os/paths.h"
 #include "replay_chart.h"
 #include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "win/winuser.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -22,10 +31,13 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -101,6 +113,12 @@ TReplayTable::TReplayTable(QWidget *owner)
     setWindowTitle(QCoreApplication::translate("mokeran", "リプレイ一覧"));
     SetUpTable();
     SetUpChart();
+    QMenu *file = menuBar()->addMenu(QCoreApplication::translate("mokeran", "ファイル(&F)"));
+    QAction *saveCsv = file->addAction(QCoreApplication::translate("mokeran", "CSV で保存(&S)..."));
+    saveCsv->setShortcut(QKeySequence::Save);
+    connect(saveCsv, &QAction::triggered, this,
+            [this] { RunHandler([this] { SaveShownRowsAs(); }); });
+    statusBar()->setAccessibleName(QCoreApplication::translate("mokeran", "状態"));
     statusBar()->addWidget(FStatus, 1);
     statusBar()->addPermanentWidget(FChartBox);
     auto *central = new QWidget(this);
@@ -136,20 +154,33 @@ QLayout *TReplayTable::FilterRow()
     filterLabel->setBuddy(FFilter);
     FFilter->setClearButtonEnabled(true);
     FFilter->setAccessibleName(QCoreApplication::translate("mokeran", "絞り込み"));
-    FModeBox->setAccessibleName(QStringLiteral("MODE"));
-    FModeBox->addItem(QCoreApplication::translate("mokeran", "すべての MODE"), -1);
+    for (QToolButton *clear : FFilter->findChildren<QToolButton *>()) {
+        clear->setAccessibleName(QCoreApplication::translate("mokeran", "絞り込みを消去"));
+        clear->setToolTip(clear->accessibleName());
+    }
+    // Beside its title, a box's first item keeps every row.
+    const QString all = QCoreApplication::translate("mokeran", "すべて");
+    FModeBox->addItem(all, -1);
     for (int mode = 1; mode <= 4; ++mode)
         FModeBox->addItem(ModeName(std::uint8_t(mode)), mode);
-    FCarBox->setAccessibleName(QStringLiteral("CAR"));
-    FCarBox->addItem(QCoreApplication::translate("mokeran", "すべての CAR"), -1);
-    FDriverBox->setAccessibleName(QStringLiteral("DRIVER"));
-    FDriverBox->addItem(QCoreApplication::translate("mokeran", "すべての DRIVER"), QString());
+    FCarBox->addItem(all, -1);
+    FDriverBox->addItem(all, QString());
     auto *row = new QHBoxLayout;
     row->addWidget(filterLabel);
     row->addWidget(FFilter, 1);
-    row->addWidget(FModeBox);
-    row->addWidget(FCarBox);
-    row->addWidget(FDriverBox);
+    // Each box by its title: a screen reader names a box by its label (its own name is the
+    // item chosen).
+    for (const auto &[title, box] : {std::pair{"MODE", FModeBox}, std::pair{"CAR", FCarBox},
+                                     std::pair{"DRIVER", FDriverBox}}) {
+        auto *label = new QLabel(QString::fromLatin1(title), this);
+        label->setBuddy(box);
+        // As narrow as a short item when the window is: its list shows every item whole.
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(6);
+        box->setAccessibleName(label->text());
+        row->addWidget(label);
+        row->addWidget(box);
+    }
     row->addWidget(FBestOnly);
     return row;
 }
@@ -236,6 +267,7 @@ QSize TReplayTable::DefaultSize() const
 // The chart under the table, drawn again a moment after the rows kept change, while shown.
 void TReplayTable::SetUpChart()
 {
+    FSplitter->setAccessibleName(QCoreApplication::translate("mokeran", "一覧とグラフ"));
     FSplitter->addWidget(FTable);
     FSplitter->addWidget(FChart);
     FSplitter->setSizes({340, 300});
@@ -349,29 +381,75 @@ void TReplayTable::ChooseCurrent()
 
 QString TReplayTable::SelectedText() const
 {
+    QModelIndexList selected = FTable->selectionModel()->selectedRows();
+    std::vector<int> rows;
+    for (const QModelIndex &row : selected)
+        rows.push_back(row.row());
+    std::sort(rows.begin(), rows.end());
+    return Text(rows, [](QStringList cells) { return cells.join(QLatin1Char('\t')) + '\n'; });
+}
+
+QString TReplayTable::ShownCsv() const
+{
+    std::vector<int> rows(size_t(FOrder->rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    return Text(rows, [](QStringList cells) {
+        for (QString &cell : cells) {
+            // Quoted where a spreadsheet would take it apart or trim it.
+            if (cell.contains(QRegularExpression(QStringLiteral("[,\"\r\n]|^ | $"))))
+                cell = '"' + cell.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + '"';
+        }
+        return cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    });
+}
+
+QString TReplayTable::Text(const std::vector<int> &rows,
+                           const std::function<QString(QStringList)> &line) const
+{
     const QHeaderView &header = *FTable->horizontalHeader();
     std::vector<int> columns; // in the order shown
     for (int visual = 0; visual < header.count(); ++visual) {
         if (!header.isSectionHidden(header.logicalIndex(visual)))
             columns.push_back(header.logicalIndex(visual));
     }
-    const auto line = [&](const auto &cell) {
+    QStringList titles;
+    for (const int column : columns)
+        titles << FRows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    QString text = line(titles);
+    for (const int row : rows) {
+        const TReplayRow &replay = FRows->Row(FOrder->mapToSource(FOrder->index(row, 0)).row());
         QStringList cells;
         for (const int column : columns)
-            cells << cell(column);
-        return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    };
-    QString text = line([this](int column) {
-        return FRows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    });
-    QModelIndexList rows = FTable->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
-    for (const QModelIndex &row : rows) {
-        const TReplayRow &replay = FRows->Row(FOrder->mapToSource(row).row());
-        text += line([&](int column) { return TReplayRows::Text(replay, column); });
+            cells << TReplayRows::Text(replay, column);
+        text += line(cells);
     }
     return text;
+}
+
+bool TReplayTable::SaveShownRows(const std::string &path) const
+{
+    return files::WriteFileAtomically(path, ShownCsv().toStdString());
+}
+
+// The rows shown saved where the user says, a CSV file.
+void TReplayTable::SaveShownRowsAs()
+{
+    const QString title = QCoreApplication::translate("mokeran", "CSV で保存");
+    QString path = QFileDialog::getSaveFileName(
+        this, title,
+        QDir(FCsvFolder.isEmpty() ? QDir::homePath() : FCsvFolder)
+            .filePath(windowTitle() + QStringLiteral(".csv")),
+        QCoreApplication::translate("mokeran", "CSV ファイル (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    FCsvFolder = QFileInfo(path).absolutePath();
+    if (!SaveShownRows(QFile::encodeName(path).toStdString()))
+        Application->MessageBox(QCoreApplication::translate("mokeran", "「%1」に保存できません。%2")
+                                    .arg(path, QString::fromStdString(SysErrorMessage(errno))),
+                                QCoreApplication::translate("mokeran", "警告"),
+                                MB_OK | MB_ICONWARNING);
 }
 
 void TReplayTable::ApplyFilter()

@@ -9,6 +9,10 @@
 #include "replay_table_state.h"
 
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +44,12 @@ public:
 
     // The selected rows as tab-separated text, with the columns' titles as its first line.
     QString SelectedText() const;
+    // The rows shown, in their order and the columns', as a CSV file has them (UTF-8 once
+    // written): the columns' titles, then a line for each row, CR LF after each, a cell quoted
+    // where it holds a comma, a quote or a line break, or begins or ends with a blank.
+    QString ShownCsv() const;
+    // Writes ShownCsv() to `path` in one step; false, errno set, when it cannot.
+    bool SaveShownRows(const std::string &path) const;
 
     TReplayTableState State() const;
     void SetState(const TReplayTableState &state);
@@ -59,6 +69,11 @@ protected:
 private:
     QLayout *FilterRow();
     void SetUpTable();
+    // The titles of the columns shown, then the cells of the rows `rows` of the order, each
+    // line made by `line`.
+    QString Text(const std::vector<int> &rows,
+                 const std::function<QString(QStringList)> &line) const;
+    void SaveShownRowsAs();
     int NaturalWidth(int column) const;
     void FitColumnsToRows();
     QSize DefaultSize() const;
@@ -93,7 +108,8 @@ private:
     QCheckBox *FChartBox;
     QTimer *FChartTimer; // one drawing for the changes of a fifth of a second
     QLabel *FStatus;
-    int FTopRow = -1; // the row of the rows at the top while the rows move; -1: the table's top
+    QString FCsvFolder; // where the rows were last saved
+    int FTopRow = -1;   // the row of the rows at the top while the rows move; -1: the table's top
     bool FColumnsChosen = false;  // widths the user set, or kept from a run before
     bool FColumnsFitted = false;  // to the first rows read
     bool FFittingColumns = false; // the widths are being set, not by the user

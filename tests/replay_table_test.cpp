@@ -9,6 +9,7 @@
 #include "vcl/FileCtrl.h"
 #include "vcl/IniFiles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,8 +22,10 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 #include <gmock/gmock.h>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -476,6 +479,44 @@ TEST_F(OnADesktopScreen, AllNineColumnsShowAndTheNamesAreWhole)
     }
 }
 
+// Every control of the window is named for a screen reader: a box by its title (the label that
+// names it: a box's own name on this desktop is the item chosen), the others by their names;
+// a row is headed by its replay's name, not by a number of the program's own.
+TEST_F(ReplayTable, EveryControlIsNamedForAScreenReader)
+{
+    folder.Write("a.sr2", MakeReplay({}));
+    folder.Write("b.sr2", MakeReplay({}));
+    table.show();
+    Show();
+    table.Table()->sortByColumn(TReplayRows::Name, Qt::DescendingOrder);
+    table.FilterField()->setText(QStringLiteral(".sr2")); // its clear button shows
+    const std::set<QAccessible::Role> controls = {
+        QAccessible::Button,   QAccessible::PushButton,   QAccessible::CheckBox,
+        QAccessible::ComboBox, QAccessible::EditableText, QAccessible::Table,
+        QAccessible::List,     QAccessible::Splitter,     QAccessible::StatusBar};
+    std::set<std::string> seen;
+    for (QWidget *widget : table.findChildren<QWidget *>()) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        if (!widget->isVisible() || !accessible || !controls.count(accessible->role()))
+            continue;
+        const char *kind = widget->metaObject()->className();
+        if (accessible->role() == QAccessible::ComboBox) {
+            const auto labels = accessible->relations(QAccessible::Label);
+            ASSERT_FALSE(labels.isEmpty()) << kind;
+            EXPECT_EQ(labels.front().first->text(QAccessible::Name), widget->accessibleName());
+        } else {
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << kind;
+        }
+        seen.insert(kind);
+    }
+    for (const char *kind : {"QLineEditIconButton", "QComboBox", "QSplitter", "QStatusBar"})
+        EXPECT_TRUE(seen.count(kind)) << kind;
+    QAccessibleTableInterface *rows =
+        QAccessible::queryAccessibleInterface(table.Table())->tableInterface();
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->rowDescription(0), QStringLiteral("b.sr2"));
+}
+
 TEST_F(ReplayTable, CopiesTheSelectedRowsAsTabSeparatedTextWithTheTitles)
 {
     folder.Write("a.sr2", MakeReplay({.mode = 1, .driver = "MOKE", .timeMs = 61000, .car = 0}));
@@ -490,6 +531,33 @@ TEST_F(ReplayTable, CopiesTheSelectedRowsAsTabSeparatedTextWithTheTitles)
     table.Table()->setFocus();
     QTest::keyClick(table.Table(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), table.SelectedText());
+}
+
+// The rows shown saved as a CSV file: the titles of the columns shown, then each row in the
+// table's order, in UTF-8, a cell quoted where a spreadsheet would take it apart (a comma in a
+// name, the quote mark and the blanks of a time), each line ending in CR LF.
+TEST_F(ReplayTable, SavesTheRowsShownAsCsv)
+{
+    folder.Write("a,b.sr2", MakeReplay({.mode = 3,
+                                        .driver = "MOKE",
+                                        .timeMs = 61000,
+                                        .car = 0,
+                                        .course = "\x82\x60\x82\x61"})); // full-width "ＡＢ"
+    folder.Write("plain.sr2", "short");
+    folder.Write("other.sr2", MakeReplay({.mode = 1, .driver = "ZZZ", .car = 11}));
+    Show();
+    table.FilterField()->setText(QStringLiteral("a")); // not the other one
+    for (int column : {TReplayRows::Modified, TReplayRows::Size})
+        table.Table()->horizontalHeader()->hideSection(column);
+    const std::string csv = folder.File("shown.csv");
+    ASSERT_TRUE(table.SaveShownRows(csv));
+    EXPECT_EQ(TempDir::ReadFile(csv),
+              "フォルダ,ファイル名,MODE,COURSE,DRIVER,TIME,CAR\r\n"
+              "SR2,\"a,b.sr2\",TIME ATTACK,ＡＢ,MOKE,\" 1' 1\"\"  0\",COROLLA WRC\r\n"
+              "SR2,plain.sr2,読めません,,,,\r\n");
+    errno = 0;
+    EXPECT_FALSE(table.SaveShownRows(folder.File("gone/shown.csv")));
+    EXPECT_EQ(errno, ENOENT);
 }
 
 // Closing the window while its files are read stops the reading; nothing reaches the rows

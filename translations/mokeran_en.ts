@@ -320,16 +320,36 @@ Quit anyway?</translation>
         <translation>Filter</translation>
     </message>
     <message>
-        <source>すべての MODE</source>
-        <translation>Every MODE</translation>
+        <source>すべて</source>
+        <translation>All</translation>
     </message>
     <message>
-        <source>すべての CAR</source>
-        <translation>Every CAR</translation>
+        <source>絞り込みを消去</source>
+        <translation>Clear the filter</translation>
     </message>
     <message>
-        <source>すべての DRIVER</source>
-        <translation>Every DRIVER</translation>
+        <source>状態</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>一覧とグラフ</source>
+        <translation>List and chart</translation>
+    </message>
+    <message>
+        <source>CSV で保存(&amp;S)...</source>
+        <translation>&amp;Save as CSV...</translation>
+    </message>
+    <message>
+        <source>CSV で保存</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>「%1」に保存できません。%2</source>
+        <translation>Cannot save %1. %2</translation>
     </message>
     <message>
         <source>%1 / %2 件</source>
