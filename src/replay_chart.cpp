@@ -22,6 +22,7 @@
 namespace {
 
 constexpr qreal kMarkerSize = 7;
+constexpr qreal kBestSize = 1.5 * kMarkerSize;
 // Smooth edges cost more than the points themselves past a few thousand.
 constexpr int kMostSmoothPoints = 2000;
 constexpr qreal kPointingRadius = 6; // pixels around a point that count as on it
@@ -73,16 +74,21 @@ std::pair<std::int64_t, std::int64_t> Padded(std::int64_t low, std::int64_t high
     return {low - padding, high + padding};
 }
 
-// A marker of `look`, `size` pixels across, for the legend.
-QIcon MarkerIcon(const TReplayChart::TCarLook &look, int size, const QColor &outline)
+// A marker of the shape of `look` filled with `fill`, `size` pixels across at `scale` pixels of
+// the screen to one: drawn by the series itself for each point (a graphics item for each, as
+// the scatter series makes, holds the window a few times longer).
+QImage MarkerImage(const TReplayChart::TCarLook &look, qreal size, const QColor &fill,
+                   const QColor &outline, qreal scale)
 {
-    QPixmap picture(size, size); // the chart's own drawing of the shape is not public
+    const int pixels = int(std::ceil(size * scale));
+    QImage picture(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     painter.setPen(QPen(outline, 1));
-    painter.setBrush(look.colour);
-    const QRectF box(1.5, 1.5, size - 3, size - 3);
+    painter.setBrush(fill);
+    const QRectF box(0.5, 0.5, size - 1, size - 1);
     const QPointF c = box.center();
     switch (look.marker) {
     case QScatterSeries::MarkerShapeRectangle:
@@ -110,7 +116,9 @@ QIcon MarkerIcon(const TReplayChart::TCarLook &look, int size, const QColor &out
         painter.drawEllipse(box);
         break;
     }
-    return QIcon(picture);
+    painter.end();
+    picture.setDevicePixelRatio(scale);
+    return picture;
 }
 
 } // namespace
@@ -177,6 +185,7 @@ void TReplayChart::Clear()
         delete axis;
     }
     FMarkers.clear();
+    FBestMarkers.clear();
     FPoints.clear();
 }
 
@@ -264,26 +273,29 @@ void TReplayChart::Draw()
             FPoints.insert(line.rows[p], {int(l), int(p)});
         }
         const TCarLook look = LookOf(line.code);
+        const qreal scale = devicePixelRatioF();
+        // The car's points on its line, and its best larger, on top, a series of its own.
         auto *path = new QLineSeries;
-        auto *markers = new QScatterSeries;
-        for (QXYSeries *series : std::initializer_list<QXYSeries *>{path, markers}) {
+        auto *best = new QLineSeries;
+        for (QLineSeries *series : {path, best}) {
             view.addSeries(series);
             series->attachAxis(FDates);
             series->attachAxis(FTimes);
+            series->setPointsVisible(true);
         }
         path->setPen(QPen(look.colour, 1.5));
-        markers->setMarkerShape(look.marker);
-        markers->setMarkerSize(kMarkerSize);
-        markers->setColor(look.colour);
-        markers->setBorderColor(outline);
-        markers->setSelectedColor(outline);
-        markers->setPointConfiguration(
-            int(line.best), {{QXYSeries::PointConfiguration::Size, 1.5 * kMarkerSize},
-                             {QXYSeries::PointConfiguration::Color, look.colour.darker(160)}});
+        path->setMarkerSize(kMarkerSize);
+        path->setLightMarker(MarkerImage(look, kMarkerSize, look.colour, outline, scale));
+        path->setSelectedLightMarker(MarkerImage(look, kMarkerSize, outline, outline, scale));
+        best->setPen(Qt::NoPen);
+        best->setMarkerSize(kBestSize);
+        best->setLightMarker(MarkerImage(look, kBestSize, look.colour.darker(160), outline, scale));
+        best->setSelectedLightMarker(MarkerImage(look, kBestSize, outline, outline, scale));
         // Points last, so that each series lays them out once, not at each step.
         path->replace(points);
-        markers->replace(points);
-        FMarkers.push_back(markers);
+        best->replace({points[qsizetype(line.best)]});
+        FMarkers.push_back(path);
+        FBestMarkers.push_back(best);
     }
     FitAxes();
     view.setTitle(FCourse);
@@ -295,7 +307,7 @@ void TReplayChart::FitAxes()
     if (!FDates || !FTimes)
         return;
     const QRectF area = chart()->plotArea();
-    const qreal room = 1.5 * kMarkerSize / 2 + 2; // the best's marker, and a little more
+    const qreal room = kBestSize / 2 + 2; // the best's marker, and a little more
     const auto [firstDate, lastDate] =
         Padded(FFirstDate, FLastDate, area.width(), room, kDayMs / 2);
     const auto [bestTime, worstTime] = Padded(FBestTime, FWorstTime, area.height(), room, 500);
@@ -318,8 +330,11 @@ void TReplayChart::FillLegend()
     FLegend->setIconSize(QSize(iconSize, iconSize));
     for (const TCarLine &line : FLines) {
         const TReplayRow &best = FRows.Row(line.rows[line.best]);
+        const TCarLook look = LookOf(line.code);
+        const QImage marker =
+            MarkerImage(look, iconSize, look.colour, palette().text().color(), devicePixelRatioF());
         FLegend->addItem(
-            new QListWidgetItem(MarkerIcon(LookOf(line.code), iconSize, palette().text().color()),
+            new QListWidgetItem(QIcon(QPixmap::fromImage(marker)),
                                 QCoreApplication::translate("mokeran", "%1(ベスト %2)")
                                     .arg(line.car, TimeText(best.header->TimeMs).trimmed())));
     }
@@ -373,6 +388,9 @@ void TReplayChart::MarkRows(const std::vector<int> &rows)
     for (size_t l = 0; l < FMarkers.size(); ++l) {
         FMarkers[l]->deselectAllPoints();
         FMarkers[l]->selectPoints(marked[l]);
+        FBestMarkers[l]->deselectAllPoints();
+        if (marked[l].contains(int(FLines[l].best)))
+            FBestMarkers[l]->selectPoint(0);
     }
 }
 
@@ -381,7 +399,7 @@ std::optional<QPoint> TReplayChart::PointOf(int row) const
     const auto point = FPoints.constFind(row);
     if (point == FPoints.cend())
         return std::nullopt;
-    QScatterSeries *series = FMarkers[size_t(point->first)];
+    QLineSeries *series = FMarkers[size_t(point->first)];
     const QPointF inChart = chart()->mapToPosition(series->at(point->second), series);
     return mapFromScene(chart()->mapToScene(inChart));
 }
@@ -391,7 +409,7 @@ int TReplayChart::RowAt(QPointF position) const
     if (FMarkers.empty())
         return -1;
     // The axes are linear: two points tell where every value is drawn.
-    QScatterSeries *first = FMarkers.front();
+    QLineSeries *first = FMarkers.front();
     const QPointF origin = chart()->mapToPosition({0, 0}, first);
     const QPointF unit = chart()->mapToPosition({1e12, 1e6}, first) - origin;
     const QPointF at = chart()->mapFromScene(mapToScene(position.toPoint()));

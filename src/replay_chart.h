@@ -8,6 +8,7 @@
 
 #include <QChartView>
 #include <QHash>
+#include <QLineSeries>
 #include <QScatterSeries>
 #include <cstdint>
 #include <optional>
@@ -50,8 +51,9 @@ public:
     void MarkRows(const std::vector<int> &rows);
 
     const std::vector<TCarLine> &Lines() const { return FLines; }
-    // The markers of each line's points, a series of the chart's for each line.
-    const std::vector<QScatterSeries *> &Markers() const { return FMarkers; }
+    // Each line's series of the chart, and the series of its best point.
+    const std::vector<QLineSeries *> &Markers() const { return FMarkers; }
+    const std::vector<QLineSeries *> &BestMarkers() const { return FBestMarkers; }
     QListWidget *Legend() const { return FLegend; }
     // The line of text shown instead of points, when there is one.
     const QString &Notice() const { return FNotice; }
@@ -84,7 +86,8 @@ private:
     QString FCourse; // the mode and the course, as the title says them
     QString FNotice;
     std::vector<TCarLine> FLines;
-    std::vector<QScatterSeries *> FMarkers;  // the chart's, a series for each line
+    std::vector<QLineSeries *> FMarkers;
+    std::vector<QLineSeries *> FBestMarkers; // the chart's, a series for each line
     QHash<int, std::pair<int, int>> FPoints; // a row's line and point
     QDateTimeAxis *FDates = nullptr;         // the chart's, while it draws points
     QCategoryAxis *FTimes = nullptr;

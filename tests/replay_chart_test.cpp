@@ -8,9 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QScatterSeries>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
@@ -85,11 +85,11 @@ TEST_F(ReplayChart, DrawsALinePerCarByDateWithItsBest)
     EXPECT_EQ(maxiLine.car, QStringLiteral("306 MAXI"));
     EXPECT_THAT(NamesOf(imprezaLine), ElementsAre("c.sr2", "a.sr2", "b.sr2"));
     EXPECT_EQ(imprezaLine.best, 1u);
-    const QXYSeries &imprezaSeries = *chart.Markers()[1];
+    const QXYSeries &imprezaSeries = *chart.Markers()[1], &imprezaBest = *chart.BestMarkers()[1];
     EXPECT_EQ(chart.Legend()->item(1)->text(), QStringLiteral("IMPREZA WRC(ベスト 1'20\"  0)"));
-    EXPECT_GT(
-        imprezaSeries.pointConfiguration(1).value(QXYSeries::PointConfiguration::Size).toReal(),
-        imprezaSeries.markerSize());
+    ASSERT_EQ(imprezaBest.count(), 1);
+    EXPECT_EQ(imprezaBest.at(0), imprezaSeries.at(1));
+    EXPECT_GT(imprezaBest.markerSize(), imprezaSeries.markerSize());
     EXPECT_EQ(chart.chart()->title(), QStringLiteral("TIME ATTACK FOREST"));
     EXPECT_THAT(chart.accessibleDescription().toStdString(),
                 AllOf(HasSubstr("TIME ATTACK FOREST"), HasSubstr("4 点"),
@@ -186,10 +186,15 @@ TEST_F(ReplayChart, FourteenCarsLookDistinctAndTheSameInAnyTheme)
         Write(std::to_string(car) + ".sr2", {.mode = 3, .car = car, .course = "DESERT"}, car);
     Draw();
     ASSERT_EQ(chart.Markers().size(), std::size(cars));
+    // Each line's colour, and the shape of its markers (where they are opaque).
     const auto looks = [](const TReplayChart &drawn) {
-        std::vector<std::pair<QRgb, int>> found;
-        for (const QScatterSeries *markers : drawn.Markers())
-            found.emplace_back(markers->color().rgb(), int(markers->markerShape()));
+        std::vector<std::pair<QRgb, QByteArray>> found;
+        for (const QLineSeries *line : drawn.Markers()) {
+            const QImage shape = line->lightMarker().convertToFormat(QImage::Format_Alpha8);
+            found.emplace_back(line->color().rgb(),
+                               QByteArray(reinterpret_cast<const char *>(shape.constBits()),
+                                          qsizetype(shape.sizeInBytes())));
+        }
         return found;
     };
     const auto light = looks(chart);
