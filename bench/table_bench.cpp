@@ -8,6 +8,8 @@
 //   read: the time until all are in their places, the processes' CPU time meanwhile, how long
 //   the names took to be taken in, and then the longest the window's loop waited between two
 //   ticks of a 10 ms timer while the rows arrived;
+// - BM_ReadingOneCourse: the same, the table narrowed to one course: the chart draws the
+//   points as they come;
 // - BM_SortClick: a click on a column's title once all is read;
 // - BM_FirstFilterLetter: the first letter typed in the filter, the table sorted by TIME;
 // - BM_ChartOfOneCourse: the chart of the rows of one course drawn;
@@ -121,13 +123,14 @@ void BareReading(const std::vector<std::string> &paths)
 // A shown table given the replays of `folder`, sorted by `column`.
 struct Table
 {
-    Table(const std::string &folder, int column)
+    Table(const std::string &folder, int column, const QString &filter = {})
         : FFolder(folder)
     {
         list.SetDirectory(folder);
         table.resize(900, 700);
         table.show();
         table.Table()->sortByColumn(column, Qt::AscendingOrder);
+        table.FilterField()->setText(filter);
         QApplication::processEvents();
     }
 
@@ -177,10 +180,11 @@ void BM_ReadingRows(benchmark::State &state)
     rounds.Report(state);
 }
 
-// Reading 100,000 replays in one column's order: time, CPU and the longest wait.
-void Reading(benchmark::State &state, int count)
+// Reading 100,000 replays in one column's order, the rows kept by `filter`: time, CPU and the
+// longest wait.
+void Reading(benchmark::State &state, int count, const QString &filter = {})
 {
-    Table read(PlayersFolder(count), int(state.range(0)));
+    Table read(PlayersFolder(count), int(state.range(0)), filter);
     for (auto _ : state) {
         const double cpu = CpuMs();
         const auto start = Clock::now();
@@ -196,6 +200,12 @@ void Reading(benchmark::State &state, int count)
 void BM_ReadingSorted(benchmark::State &state)
 {
     Reading(state, kReplays);
+}
+
+// The same with the rows kept of one course, so that the chart draws their points as they come.
+void BM_ReadingOneCourse(benchmark::State &state)
+{
+    Reading(state, kReplays, QStringLiteral("time attack desert"));
 }
 
 void BM_MillionRowsArriving(benchmark::State &state)
@@ -262,6 +272,12 @@ void Columns(benchmark::internal::Benchmark *benchmark)
 BENCHMARK(BM_ReadingRows)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadingSorted)
     ->Apply(Columns)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingOneCourse)
+    ->ArgName("column")
+    ->Arg(TReplayRows::Time)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -165,6 +165,7 @@ void TReplayChart::Redraw()
 {
     Gather();
     Clear();
+    Q_EMIT Gathered();
     if (FNotice.isEmpty())
         Draw();
     else
@@ -263,6 +264,7 @@ void TReplayChart::Draw()
     view.addAxis(FDates, Qt::AlignBottom);
     view.addAxis(FTimes, Qt::AlignLeft);
     const QColor outline = palette().text().color();
+    std::vector<QList<QPointF>> lines;
     for (size_t l = 0; l < FLines.size(); ++l) {
         const TCarLine &line = FLines[l];
         QList<QPointF> points;
@@ -281,9 +283,10 @@ void TReplayChart::Draw()
             view.addSeries(series);
             series->attachAxis(FDates);
             series->attachAxis(FTimes);
-            series->setPointsVisible(true);
         }
-        path->setPen(QPen(look.colour, 1.5));
+        QPen pen(look.colour, 1.5);
+        pen.setCosmetic(true); // drawn as it is, not stroked segment by segment
+        path->setPen(pen);
         path->setMarkerSize(kMarkerSize);
         path->setLightMarker(MarkerImage(look, kMarkerSize, look.colour, outline, scale));
         path->setSelectedLightMarker(MarkerImage(look, kMarkerSize, outline, outline, scale));
@@ -291,13 +294,18 @@ void TReplayChart::Draw()
         best->setMarkerSize(kBestSize);
         best->setLightMarker(MarkerImage(look, kBestSize, look.colour.darker(160), outline, scale));
         best->setSelectedLightMarker(MarkerImage(look, kBestSize, outline, outline, scale));
-        // Points last, so that each series lays them out once, not at each step.
-        path->replace(points);
-        best->replace({points[qsizetype(line.best)]});
         FMarkers.push_back(path);
         FBestMarkers.push_back(best);
+        lines.push_back(std::move(points));
     }
+    // Each change of a range or of the plot area lays out every point again, the line's outline
+    // made anew: the axes fitted and laid out first, the points given last, laid out once.
     FitAxes();
+    view.layout()->activate();
+    for (size_t l = 0; l < FLines.size(); ++l) {
+        FMarkers[l]->replace(lines[l]);
+        FBestMarkers[l]->replace({lines[l][qsizetype(FLines[l].best)]});
+    }
     view.setTitle(FCourse);
     setRenderHint(QPainter::Antialiasing, FPoints.size() <= kMostSmoothPoints);
 }

@@ -63,6 +63,9 @@ public:
 Q_SIGNALS:
     // The mouse came over the point of `row`, or clicked it.
     void RowPointed(int row);
+    // What the chart is to show is known, points or a message (Notice()), and no point is drawn
+    // yet: the time to size it, while that costs nothing.
+    void Gathered();
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;

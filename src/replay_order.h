@@ -25,9 +25,9 @@ public:
 
     explicit TReplayOrder(TReplayRows &rows, QObject *parent = nullptr);
 
-    // What the rows kept must be: every word of `text` somewhere in their name, driver, course
-    // or car, without regard to case; of the mode `mode` (any when -1), the car whose code is
-    // `car` (any when -1) and the driver `driver` (any when empty); with `bestOnly`, only the
+    // What the rows kept must be: every word of `text` somewhere in their name, mode, driver,
+    // course or car, without regard to case; of the mode `mode` (any when -1), the car whose code
+    // is `car` (any when -1) and the driver `driver` (any when empty); with `bestOnly`, only the
     // shortest time of each mode, course and car among those.
     struct TFilter
     {

@@ -24,25 +24,23 @@ constexpr std::chrono::milliseconds kChunkTime{50};
 
 } // namespace
 
-std::string TReplayRows::Folded(const TReplayRow &row)
+std::string TReplayRows::Folded(std::string_view name, const TReplayRow &row)
 {
-    QString text = paths::DisplayText(row.name);
+    QString text = paths::DisplayText(name);
     if (row.header) {
-        for (const int column : {TReplayRows::Driver, TReplayRows::Course, TReplayRows::Car})
+        for (const int column :
+             {TReplayRows::Mode, TReplayRows::Driver, TReplayRows::Course, TReplayRows::Car})
             text += QLatin1Char('\n') + TReplayRows::Text(row, column);
     }
     return text.toCaseFolded().toStdString();
 }
 
-// A file as the thread read it: its header parsed there, so that only what a row keeps crosses
-// over.
+// A file as the thread read it: its row made there, header parsed and text folded, all but its
+// name, which the row in the table keeps.
 struct TReplayRows::TReadResult
 {
     int offset = 0; // the row's, among its side's rows
-    bool found = false;
-    std::int64_t size = 0;
-    std::int64_t modifiedMs = 0;
-    std::optional<ReplayHeader> header;
+    TReplayRow row;
 };
 
 TReplayRows::TReplayRows(QObject *parent)
@@ -153,12 +151,12 @@ void TReplayRows::StartReading(TReplaySide side)
             Qt::QueuedConnection);
     };
     FReadings[Index(side)] =
-        std::jthread(ReadFiles, FolderOf(side), std::move(names), std::move(ends), take);
+        std::jthread(ReadFiles, side, FolderOf(side), std::move(names), std::move(ends), take);
 }
 
-// On the reading's thread: the files `names` of `folder`, each ending where `ends` says, read
-// in turn and handed to `take` in chunks, until all are read or the reading is stopped.
-void TReplayRows::ReadFiles(std::stop_token stop, const std::string &folder,
+// On the reading's thread: the files `names` of `folder` on `side`, each ending where `ends`
+// says, read in turn and handed to `take` in chunks, until all are read or the reading is stopped.
+void TReplayRows::ReadFiles(std::stop_token stop, TReplaySide side, const std::string &folder,
                             const std::string &names, const std::vector<size_t> &ends,
                             const std::function<void(std::vector<TReadResult>)> &take)
 {
@@ -175,12 +173,17 @@ void TReplayRows::ReadFiles(std::stop_token stop, const std::string &folder,
         name.assign(names, start, ends[i] - start);
         TReadResult &result = chunk.emplace_back();
         result.offset = int(i);
+        TReplayRow &row = result.row;
+        row.side = side;
+        row.read = true;
         if (const auto head = files::ReadFileHead(folderFd, name, kReplayHeaderSize)) {
-            result.found = true;
-            result.size = head->size;
-            result.modifiedMs = head->modifiedMs;
-            result.header = ParseReplayHeader(head->bytes);
+            row.found = true;
+            row.size = head->size;
+            row.modifiedMs = head->modifiedMs;
+            row.header = ParseReplayHeader(head->bytes);
         }
+        // Here, not on the window's thread, where it took half the time rows took in.
+        row.folded = Folded(name, row);
         if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime) {
             take(std::exchange(chunk, {}));
             sent = std::chrono::steady_clock::now();
@@ -199,14 +202,10 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
     FUnread[Index(side)] -= int(results.size());
     for (TReadResult &result : results) {
         TReplayRow &row = FRows[size_t(first + result.offset)];
-        row.read = true;
-        row.found = result.found;
-        row.size = result.size;
-        row.modifiedMs = result.modifiedMs;
-        row.header = std::move(result.header);
+        result.row.name = std::move(row.name);
+        row = std::move(result.row);
         if (row.header)
             Number(row);
-        row.folded = Folded(row);
     }
     Q_EMIT dataChanged(index(first + results.front().offset, 0),
                        index(first + results.back().offset, ColumnCount - 1));

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,8 +30,8 @@ struct TReplayRow
     // those of the rows (rows alike share them).
     std::uint32_t course = 0;
     std::uint32_t driver = 0;
-    // Name, driver, course and car, case-folded, in UTF-8: what the filter looks through. Made
-    // when the row is read.
+    // Name, mode, driver, course and car, case-folded, in UTF-8: what the filter looks through.
+    // Made when the row is read.
     std::string folded;
 };
 
@@ -72,8 +73,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     static QString Text(const TReplayRow &row, int column);
-    // What `folded` holds for `row`.
-    static std::string Folded(const TReplayRow &row);
+    // What `folded` holds for `row`, named `name`.
+    static std::string Folded(std::string_view name, const TReplayRow &row);
     // The course (or year) of the course number `course`, as the COURSE column says it, and the
     // driver of the driver number `driver`.
     const QString &CourseText(std::uint32_t course) const { return FCourses[course].text; }
@@ -97,8 +98,8 @@ private:
     void RemoveRows(int first, int last);
     void AppendRows(TReplaySide side, const std::vector<std::string_view> &names);
     void StartReading(TReplaySide side);
-    static void ReadFiles(std::stop_token stop, const std::string &folder, const std::string &names,
-                          const std::vector<size_t> &ends,
+    static void ReadFiles(std::stop_token stop, TReplaySide side, const std::string &folder,
+                          const std::string &names, const std::vector<size_t> &ends,
                           const std::function<void(std::vector<TReadResult>)> &take);
     void TakeResults(TReplaySide side, unsigned generation, std::vector<TReadResult> results);
 

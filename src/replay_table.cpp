@@ -281,6 +281,7 @@ void TReplayTable::SetUpChart()
         RedrawChartSoon();
     });
     connect(FChart, &TReplayChart::RowPointed, this, &TReplayTable::SelectPointedRow);
+    connect(FChart, &TReplayChart::Gathered, this, &TReplayTable::FitChartPane);
     connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TReplayTable::MarkSelectedRows);
 }
@@ -534,7 +535,6 @@ void TReplayTable::RedrawChartSoon()
 void TReplayTable::RedrawChart()
 {
     FChart->Redraw();
-    FitChartPane();
     MarkSelectedRows();
 }
 

@@ -186,8 +186,8 @@ class FilteredTable : public ReplayTable, public testing::WithParamInterface<Fil
 {
 };
 
-// Each word of the text is looked for in the name, driver, course and car, without regard to
-// case, for full-width letters too; words may stand between any blanks (an ideographic space
+// Each word of the text is looked for in the name, mode, driver, course and car, without regard
+// to case, for full-width letters too; words may stand between any blanks (an ideographic space
 // too) and in any order; the status line counts what is kept.
 TEST_P(FilteredTable, KeepsTheRowsHoldingTheText)
 {
@@ -204,17 +204,16 @@ TEST_P(FilteredTable, KeepsTheRowsHoldingTheText)
         QStringLiteral("%1 / 3 件").arg(GetParam().names.size())));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FilteredTable,
-                         testing::Values(FilterCase{"", {"Monte.sr2", "rain.sr2", "snow.sr2"}},
-                                         FilterCase{"ANNA", {"Monte.sr2", "snow.sr2"}},
-                                         FilterCase{"monte", {"Monte.sr2"}},
-                                         FilterCase{"ａｂ", {"Monte.sr2"}},
-                                         FilterCase{"stratos", {"rain.sr2"}},
-                                         FilterCase{"delta", {"snow.sr2"}}, FilterCase{"zzz", {}},
-                                         FilterCase{"anna delta", {"snow.sr2"}},
-                                         FilterCase{"DELTA  anna", {"snow.sr2"}},
-                                         FilterCase{"anna\xe3\x80\x80\xef\xbd\x81", {"Monte.sr2"}},
-                                         FilterCase{"anna zzz", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FilteredTable,
+    testing::Values(FilterCase{"", {"Monte.sr2", "rain.sr2", "snow.sr2"}},
+                    FilterCase{"ANNA", {"Monte.sr2", "snow.sr2"}},
+                    FilterCase{"monte", {"Monte.sr2"}}, FilterCase{"ａｂ", {"Monte.sr2"}},
+                    FilterCase{"stratos", {"rain.sr2"}}, FilterCase{"delta", {"snow.sr2"}},
+                    FilterCase{"zzz", {}}, FilterCase{"anna delta", {"snow.sr2"}},
+                    FilterCase{"DELTA  anna", {"snow.sr2"}},
+                    FilterCase{"anna\xe3\x80\x80\xef\xbd\x81", {"Monte.sr2"}},
+                    FilterCase{"anna zzz", {}}, FilterCase{"time attack", {"Monte.sr2"}}));
 
 struct NarrowCase
 {
@@ -546,7 +545,7 @@ TEST_F(ReplayTable, SavesTheRowsShownAsCsv)
     folder.Write("plain.sr2", "short");
     folder.Write("other.sr2", MakeReplay({.mode = 1, .driver = "ZZZ", .car = 11}));
     Show();
-    table.FilterField()->setText(QStringLiteral("a")); // not the other one
+    table.FilterField()->setText(QStringLiteral("l")); // not the other one
     for (int column : {TReplayRows::Modified, TReplayRows::Size})
         table.Table()->horizontalHeader()->hideSection(column);
     const std::string csv = folder.File("shown.csv");
