@@ -89,7 +89,7 @@ bool TReplayOrder::Passes(const TReplayRow &row) const
 {
     if (!FWords.empty()) {
         // A row not read yet has no folded text: its name is folded here.
-        const std::string folded = row.read ? std::string() : TReplayRows::Folded(row.name, row);
+        const std::string folded = row.read ? std::string() : TReplayRows::Folded(row);
         const std::string &text = row.read ? row.folded : folded;
         for (const std::string &word : FWords) {
             if (text.find(word) == std::string::npos)

@@ -24,9 +24,9 @@ constexpr std::chrono::milliseconds kChunkTime{50};
 
 } // namespace
 
-std::string TReplayRows::Folded(std::string_view name, const TReplayRow &row)
+std::string TReplayRows::Folded(const TReplayRow &row)
 {
-    QString text = paths::DisplayText(name);
+    QString text = paths::DisplayText(row.name);
     if (row.header) {
         for (const int column :
              {TReplayRows::Mode, TReplayRows::Driver, TReplayRows::Course, TReplayRows::Car})
@@ -35,8 +35,8 @@ std::string TReplayRows::Folded(std::string_view name, const TReplayRow &row)
     return text.toCaseFolded().toStdString();
 }
 
-// A file as the thread read it: its row made there, header parsed and text folded, all but its
-// name, which the row in the table keeps.
+// A file as the thread read it: its row made there with its header parsed, all but its name,
+// which the row in the table keeps, and its folded text.
 struct TReplayRows::TReadResult
 {
     int offset = 0; // the row's, among its side's rows
@@ -182,8 +182,6 @@ void TReplayRows::ReadFiles(std::stop_token stop, TReplaySide side, const std::s
             row.modifiedMs = head->modifiedMs;
             row.header = ParseReplayHeader(head->bytes);
         }
-        // Here, not on the window's thread, where it took half the time rows took in.
-        row.folded = Folded(name, row);
         if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime) {
             take(std::exchange(chunk, {}));
             sent = std::chrono::steady_clock::now();
@@ -206,6 +204,8 @@ void TReplayRows::TakeResults(TReplaySide side, unsigned generation,
         row = std::move(result.row);
         if (row.header)
             Number(row);
+        // Here: on the reading's thread it made the reading half as long again.
+        row.folded = Folded(row);
     }
     Q_EMIT dataChanged(index(first + results.front().offset, 0),
                        index(first + results.back().offset, ColumnCount - 1));

@@ -13,7 +13,6 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -73,8 +72,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     static QString Text(const TReplayRow &row, int column);
-    // What `folded` holds for `row`, named `name`.
-    static std::string Folded(std::string_view name, const TReplayRow &row);
+    // What `folded` holds for `row`.
+    static std::string Folded(const TReplayRow &row);
     // The course (or year) of the course number `course`, as the COURSE column says it, and the
     // driver of the driver number `driver`.
     const QString &CourseText(std::uint32_t course) const { return FCourses[course].text; }
