@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <iterator>
 #include <stop_token>
 #include <unistd.h>
 #include <unordered_set>
@@ -21,6 +22,8 @@ namespace {
 // the table is not busy taking them in.
 constexpr size_t kChunkRows = 512;
 constexpr std::chrono::milliseconds kChunkTime{50};
+// The rows taken in on one turn of the window's loop at most (a few milliseconds' work).
+constexpr size_t kTurnRows = 2048;
 
 } // namespace
 
@@ -41,6 +44,14 @@ struct TReplayRows::TReadResult
 {
     int offset = 0; // the row's, among its side's rows
     TReplayRow row;
+};
+
+// A chunk of results as a reading handed it over.
+struct TReplayRows::TArrival
+{
+    TReplaySide side;
+    unsigned generation;
+    std::vector<TReadResult> results;
 };
 
 TReplayRows::TReplayRows(QObject *parent)
@@ -143,12 +154,7 @@ void TReplayRows::StartReading(TReplaySide side)
         ends.push_back(names.size());
     }
     const auto take = [this, side, generation](std::vector<TReadResult> results) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, side, generation, results = std::move(results)]() mutable {
-                TakeResults(side, generation, std::move(results));
-            },
-            Qt::QueuedConnection);
+        Arrive(side, generation, std::move(results));
     };
     FReadings[Index(side)] =
         std::jthread(ReadFiles, side, FolderOf(side), std::move(names), std::move(ends), take);
@@ -189,6 +195,48 @@ void TReplayRows::ReadFiles(std::stop_token stop, TReplaySide side, const std::s
     }
     if (!chunk.empty() && !stop.stop_requested())
         take(std::move(chunk));
+}
+
+// On a reading's thread: a chunk read, left for the window's thread.
+void TReplayRows::Arrive(TReplaySide side, unsigned generation, std::vector<TReadResult> results)
+{
+    const std::lock_guard lock(FArrivalsLock);
+    FArrivals.push_back({side, generation, std::move(results)});
+    if (!std::exchange(FTakingAsked, true))
+        QMetaObject::invokeMethod(this, &TReplayRows::TakeArrivals, Qt::QueuedConnection);
+}
+
+// The chunks read so far, a few on each turn of the window's loop: it paints and answers between
+// them, however many a busy moment left waiting.
+void TReplayRows::TakeArrivals()
+{
+    std::vector<TArrival> taken;
+    {
+        const std::lock_guard lock(FArrivalsLock);
+        size_t count = 0;
+        for (size_t rows = 0; count < FArrivals.size() && rows < kTurnRows; ++count)
+            rows += FArrivals[count].results.size();
+        const auto end = FArrivals.begin() + std::ptrdiff_t(count);
+        taken.assign(std::make_move_iterator(FArrivals.begin()), std::make_move_iterator(end));
+        FArrivals.erase(FArrivals.begin(), end);
+    }
+    for (TArrival &arrival : taken)
+        TakeResults(arrival.side, arrival.generation, std::move(arrival.results));
+    const std::lock_guard lock(FArrivalsLock);
+    FTakingAsked = !FArrivals.empty();
+    if (FTakingAsked)
+        QMetaObject::invokeMethod(this, &TReplayRows::TakeArrivals, Qt::QueuedConnection);
+}
+
+int TReplayRows::Waiting() const
+{
+    const std::lock_guard lock(FArrivalsLock);
+    int rows = 0;
+    for (const TArrival &arrival : FArrivals) {
+        if (arrival.generation == FGenerations[Index(arrival.side)])
+            rows += int(arrival.results.size());
+    }
+    return rows;
 }
 
 void TReplayRows::TakeResults(TReplaySide side, unsigned generation,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -65,6 +66,8 @@ public:
     const std::string &FolderOf(TReplaySide side) const { return FFolders[Index(side)]; }
     // The rows whose files are still to be read (again).
     int Unread() const { return FUnread[0] + FUnread[1]; }
+    // Of those, the rows whose files the threads have read and that wait to be taken in.
+    int Waiting() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -89,6 +92,7 @@ Q_SIGNALS:
 
 private:
     struct TReadResult;
+    struct TArrival;
 
     static size_t Index(TReplaySide side) { return side == TReplaySide::Sr2Folder ? 0 : 1; }
     int First(TReplaySide side) const;
@@ -100,6 +104,8 @@ private:
     static void ReadFiles(std::stop_token stop, TReplaySide side, const std::string &folder,
                           const std::string &names, const std::vector<size_t> &ends,
                           const std::function<void(std::vector<TReadResult>)> &take);
+    void Arrive(TReplaySide side, unsigned generation, std::vector<TReadResult> results);
+    void TakeArrivals();
     void TakeResults(TReplaySide side, unsigned generation, std::vector<TReadResult> results);
 
     // Gives a row read its course and driver numbers.
@@ -122,7 +128,10 @@ private:
     std::map<std::string, std::uint32_t> FDriverNumbers;
     int FCounts[2] = {};
     std::string FFolders[2];
-    std::jthread FReadings[2]; // a reading that goes is stopped and waited for
+    mutable std::mutex FArrivalsLock;
+    std::vector<TArrival> FArrivals; // chunks read, not yet taken in
+    bool FTakingAsked = false;       // the window's thread will take them on its next turn
+    std::jthread FReadings[2];       // a reading that goes is stopped and waited for
     unsigned FGenerations[2] = {};
     int FUnread[2] = {};
 };

@@ -23,9 +23,11 @@
 #include <QTableView>
 #include <QTest>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -385,6 +387,31 @@ TEST_F(ReplayTable, SelectionAndTopRowStayWhileRowsArriveInTheirPlaces)
     const QModelIndexList selected = view.selectionModel()->selectedRows(TReplayRows::Name);
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].data().toString(), QStringLiteral("a150.sr2"));
+}
+
+// Rows read while the window was busy are taken in a few chunks on each turn of its loop, which
+// paints and answers between them: never all of them at once, however many waited.
+TEST_F(ReplayTable, RowsThatWaitedAreTakenInAFewOnEachTurn)
+{
+    constexpr int kReplays = 6000;
+    for (int i = 0; i < kReplays; ++i)
+        folder.Write("r" + std::to_string(i) + ".sr2", MakeReplay({.timeMs = 60000 + i}));
+    TFileListBox list("*.sr2");
+    list.SetDirectory(folder.Path());
+    TReplayRows &rows = *table.Rows();
+    rows.SetFolder(TReplaySide::Sr2Folder, folder.Path(), list.Items());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+    while (rows.Waiting() < kReplays && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield(); // the window busy: every file read meanwhile
+    ASSERT_EQ(rows.Waiting(), kReplays);
+
+    QCoreApplication::sendPostedEvents(&rows); // one turn
+    const int taken = kReplays - rows.Unread();
+    EXPECT_GT(taken, 0);
+    EXPECT_LE(taken, kReplays / 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.Unread() == 0; }, kPatienceMs));
+    EXPECT_EQ(rows.Waiting(), 0);
+    EXPECT_EQ(table.Order()->rowCount(), kReplays);
 }
 
 // A chart that has only its line of text to say takes one line of height; the table has the
