@@ -186,7 +186,8 @@ void TReplayRows::ReadFiles(std::stop_token stop, TReplaySide side, const std::s
             row.found = true;
             row.size = head->size;
             row.modifiedMs = head->modifiedMs;
-            row.header = ParseReplayHeader(head->bytes);
+            if (std::optional<ReplayHeader> header = ParseReplayHeader(head->bytes))
+                row.header = std::make_unique<const ReplayHeader>(std::move(*header));
         }
         if (chunk.size() >= kChunkRows || std::chrono::steady_clock::now() - sent > kChunkTime) {
             take(std::exchange(chunk, {}));

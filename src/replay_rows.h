@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -25,7 +26,9 @@ struct TReplayRow
     bool found = false; // when read: the file was there to be read, its date and size known
     std::int64_t size = 0;
     std::int64_t modifiedMs = 0;
-    std::optional<ReplayHeader> header; // nothing when the file was unreadable or too short
+    // Nothing when the file was unreadable or too short; apart, so that a row not yet read
+    // (a million may be made at once) takes little room.
+    std::unique_ptr<const ReplayHeader> header;
     // With a header: the numbers of its mode and course (or year), and of its driver, among
     // those of the rows (rows alike share them).
     std::uint32_t course = 0;
