@@ -9,9 +9,7 @@ program=$1
 
 e2e_prepare "$program"
 folder=$TEST_FOLDER
-mkdir "$folder/sr2" "$folder/tmp"
-printf '[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=%s\r\nTmpDir=%s\r\n' \
-    "$folder/sr2" "$folder/tmp" >"$folder/mokeran.ini"
+e2e_two_folders
 # A replay: a five-byte mark, then zeros to the header's full length.
 replay() { { printf '%s' "$1"; head -c 343 /dev/zero; } >"$2"; }
 mark() { head -c 5 "$1"; }

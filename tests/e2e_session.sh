@@ -10,9 +10,7 @@ manager=$3
 
 e2e_prepare "$program"
 folder=$TEST_FOLDER
-mkdir "$folder/sr2" "$folder/tmp"
-printf '[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=%s\r\nTmpDir=%s\r\n' \
-    "$folder/sr2" "$folder/tmp" >"$folder/mokeran.ini"
+e2e_two_folders
 cp "$folder/mokeran.ini" "$folder/settings-before"
 { printf 'a run'; head -c 343 /dev/zero; } >"$folder/tmp/a.sr2" # a whole header
 

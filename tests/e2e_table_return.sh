@@ -8,9 +8,7 @@ program=$1
 
 e2e_prepare "$program"
 folder=$TEST_FOLDER
-mkdir "$folder/sr2" "$folder/tmp"
-printf '[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=%s\r\nTmpDir=%s\r\n' \
-    "$folder/sr2" "$folder/tmp" >"$folder/mokeran.ini"
+e2e_two_folders
 for name in a b c; do
     { printf 'run'; head -c 345 /dev/zero; } >"$folder/tmp/$name.sr2"
 done

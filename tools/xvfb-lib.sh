@@ -122,6 +122,14 @@ e2e_prepare() {
     cp "$1" "$TEST_FOLDER/mokeran"
 }
 
+# Gives that copy an SR2 folder and a holding folder, $TEST_FOLDER/sr2 and $TEST_FOLDER/tmp,
+# and its window the screen's top left corner.
+e2e_two_folders() {
+    mkdir "$TEST_FOLDER/sr2" "$TEST_FOLDER/tmp"
+    printf '[Form]\r\nTop=0\r\nLeft=0\r\n[Config]\r\nSr2Dir=%s\r\nTmpDir=%s\r\n' \
+        "$TEST_FOLDER/sr2" "$TEST_FOLDER/tmp" >"$TEST_FOLDER/mokeran.ini"
+}
+
 # Starts that copy on a new Xvfb display; sets PROGRAM_PID and MAIN_WINDOW.
 e2e_start() {
     xvfb_start
